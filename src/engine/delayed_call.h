@@ -47,7 +47,6 @@ class DelayedCallQueue {
   };
   std::vector<Entry> entries_;
   std::vector<Entry> spare_;  // cleared entries keep their string and function storage
-  bool running_ = false;
 };
 
 }  // namespace detail

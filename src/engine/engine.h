@@ -99,7 +99,10 @@ class Engine {
   int templateCount() const;
   int updateListSize() const;
 
-  struct State;  // the engine's internals, shared by its source files
+  /// The engine's internals, shared by its own source files (engine/engine_state.h); opaque to
+  /// everyone else.
+  struct State;
+  State& state() { return *state_; }
 
  private:
   friend class GameObject;

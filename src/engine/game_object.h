@@ -97,6 +97,7 @@ class GameObject final : public Object {
   /// The object's own flag.
   bool activeSelf() const { return activeSelf_; }
   /// Its own flag and every parent's: whether the object takes part in the frame ("showing").
+  /// Always false for templates, which never take part.
   bool activeInHierarchy() const;
   /// Shows or hides the object. Components of objects whose activeInHierarchy changes get
   /// OnEnable (and Awake first, if they never had it) or OnDisable, parents before children;
@@ -185,8 +186,12 @@ class GameObject final : public Object {
   friend class Object;
 
   enum class Home : unsigned char { Scene, Persistent, Template };
+  void SetHomeInTree(Home home);
 
   void Attach(std::unique_ptr<Component> component, const detail::ComponentType& type);
+  /// The work of Object::Instantiate; position and rotation are optional (null).
+  static GameObject& InstantiateCopy(const GameObject& original, Transform* parent,
+                                     const Vector3* position, const Quaternion* rotation);
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
@@ -204,6 +209,7 @@ class GameObject final : public Object {
   int layer_ = 0;
   bool activeSelf_ = true;
   bool destroyPending_ = false;
+  bool dead_ = false;  // destroyed; memory freed at the next collection
   Home home_ = Home::Scene;
   bool building_ = false;  // created by a scene builder that has not returned yet
 };

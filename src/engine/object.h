@@ -71,7 +71,7 @@ class RefBase {
 
  protected:
   RefBase() = default;
-  explicit RefBase(ObjectHandle h) : handle_(h) {}
+  explicit RefBase(ObjectHandle h) : handle_(h) { Noted(); }
   RefBase(const RefBase& other) : handle_(other.handle_) { Noted(); }
   RefBase& operator=(const RefBase& other) {
     handle_ = other.handle_;

@@ -43,6 +43,7 @@ class AsyncOperation {
 
  private:
   friend class Engine;
+  friend class SceneManager;
   float progress_ = 0.0f;
   bool done_ = false;
   bool allowActivation_ = true;
@@ -66,6 +67,9 @@ class SceneManager {
   /// How much of the named scene is available to load: 1 for a scene of the build list (a
   /// local build has everything), 0 for an unknown name.
   static float GetStreamProgressForLevel(std::string_view name);
+
+ private:
+  static void Request(int buildIndex, std::shared_ptr<AsyncOperation> operation);
 };
 
 }  // namespace fieldops
