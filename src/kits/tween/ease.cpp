@@ -1,0 +1,32 @@
+#include "kits/tween/ease.h"
+
+namespace fieldops {
+
+float Evaluate(Ease ease, float t) {
+  if (!(t > 0.0f)) return 0.0f;  // also catches NaN
+  if (t >= 1.0f) return 1.0f;
+  switch (ease) {
+    case Ease::Linear:
+      return t;
+    case Ease::InQuad:
+      return t * t;
+    case Ease::OutQuad:
+      return t * (2.0f - t);
+    case Ease::InOutQuad:
+      return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
+    case Ease::InCubic:
+      return t * t * t;
+    case Ease::OutCubic: {
+      const float u = 1.0f - t;
+      return 1.0f - u * u * u;
+    }
+    case Ease::InOutCubic: {
+      if (t < 0.5f) return 4.0f * t * t * t;
+      const float u = 1.0f - t;
+      return 1.0f - 4.0f * u * u * u;
+    }
+  }
+  return t;
+}
+
+}  // namespace fieldops
