@@ -22,10 +22,10 @@ namespace detail {
 
 /// A collider's shape in world space; the tests below are shared by contacts and queries.
 struct ShapeOf {
-  Collider::Shape shape;
+  Collider::Shape shape = Collider::Shape::Sphere;
   Vector3 center;
-  Vector3 extents;
-  float radius;
+  Vector3 extents;  // half size per axis; (r, r, r) for a sphere
+  float radius = 0.0f;
   static ShapeOf From(const Collider& c);
 };
 bool Overlap(const ShapeOf& a, const ShapeOf& b, Vector3* point);
