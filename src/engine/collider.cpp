@@ -1,0 +1,42 @@
+#include "engine/collider.h"
+
+#include "engine/box_collider.h"
+#include "engine/game_object.h"
+#include "engine/physics_world.h"
+#include "engine/rigidbody.h"
+#include "engine/sphere_collider.h"
+#include "engine/transform.h"
+
+namespace fieldops {
+
+Collider::CreationIndex::CreationIndex() : value(detail::PhysicsWorld::Get().NextCreationIndex()) {}
+
+Collider::~Collider() { detail::PhysicsWorld::Get().Forget(*this); }
+
+void Collider::Awake() { detail::PhysicsWorld::Get().Register(*this); }
+
+Vector3 Collider::worldCenter() const { return transform().TransformPoint(center_); }
+
+Bounds Collider::bounds() const {
+  const detail::ShapeOf s = detail::ShapeOf::From(*this);
+  return Bounds(s.center, s.extents * 2.0f);
+}
+
+Rigidbody* Collider::attachedRigidbody() const { return GetComponentInParent<Rigidbody>(true); }
+
+float SphereCollider::worldRadius() const {
+  const Vector3 s = transform().lossyScale();
+  return radius_ * Mathf::Max(Mathf::Abs(s.x), Mathf::Max(Mathf::Abs(s.y), Mathf::Abs(s.z)));
+}
+
+void BoxCollider::SetSize(Vector3 size) {
+  size_ = {Mathf::Max(size.x, 0.0f), Mathf::Max(size.y, 0.0f), Mathf::Max(size.z, 0.0f)};
+}
+
+Vector3 BoxCollider::worldExtents() const {
+  const Vector3 s = transform().lossyScale();
+  return {size_.x * Mathf::Abs(s.x) * 0.5f, size_.y * Mathf::Abs(s.y) * 0.5f,
+          size_.z * Mathf::Abs(s.z) * 0.5f};
+}
+
+}  // namespace fieldops

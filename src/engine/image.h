@@ -1,0 +1,38 @@
+#pragma once
+// Image: a picture widget, also used as a filled bar (health, weapon stats).
+
+#include "engine/component.h"
+#include "engine/sprite.h"
+
+namespace fieldops {
+
+class Image final : public Component {
+ public:
+  enum class Type : unsigned char { Simple, Sliced, Tiled, Filled };
+
+  Image() = default;
+
+  /// The picture shown; empty when none was set or it was destroyed.
+  Sprite* sprite() const { return sprite_.get(); }
+  void SetSprite(Sprite* sprite) { sprite_ = sprite; }
+
+  Color color() const { return color_; }
+  void SetColor(Color color) { color_ = color; }
+
+  Type type() const { return type_; }
+  void SetType(Type type) { type_ = type; }
+
+  /// How much of a filled image shows, 0..1. Values outside are clamped, because bars are fed
+  /// computed ratios (health over maximum, stat over cap) that may overshoot; a value that is not
+  /// a number counts as 0 so that a 0/0 ratio shows an empty bar rather than a full one.
+  float fillAmount() const { return fillAmount_; }
+  void SetFillAmount(float amount);
+
+ private:
+  Ref<Sprite> sprite_;
+  Color color_ = Color::white();
+  Type type_ = Type::Simple;
+  float fillAmount_ = 1.0f;
+};
+
+}  // namespace fieldops

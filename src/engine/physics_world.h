@@ -1,0 +1,113 @@
+#pragma once
+// The physics world behind Collider, Rigidbody and Physics: the registry of colliders and bodies
+// in creation order, the ignored pairs, the pairs in contact, and the fixed-step work. Internal
+// to the engine; game code uses engine/physics.h.
+//
+// It joins the current Engine as an EngineSystem when its first member (collider or body) awakes
+// and leaves it when the last one is destroyed, so nothing has to be wired by hand and an engine
+// without physics pays nothing.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/collider.h"
+#include "engine/engine.h"
+#include "engine/object.h"
+
+namespace fieldops {
+
+class Rigidbody;
+
+namespace detail {
+
+/// A collider's shape in world space; the tests below are shared by contacts and queries.
+struct ShapeOf {
+  Collider::Shape shape = Collider::Shape::Sphere;
+  Vector3 center;
+  Vector3 extents;  // half size per axis; (r, r, r) for a sphere
+  float radius = 0.0f;
+  static ShapeOf From(const Collider& c);
+};
+bool Overlap(const ShapeOf& a, const ShapeOf& b, Vector3* point);
+/// Distance along the unit direction `dir` to where the ray enters the shape, within maxDistance;
+/// false when it misses or starts inside.
+bool RayEnter(const ShapeOf& s, Vector3 origin, Vector3 dir, float maxDistance, float& distance,
+              Vector3& normal);
+
+class PhysicsWorld final : public EngineSystem {
+ public:
+  static PhysicsWorld& Get();
+
+  std::uint64_t NextCreationIndex() { return ++creationCounter_; }
+
+  void Register(Collider& c);
+  /// Called by the collider's destructor: leaves the registry, its contacts and its ignored pairs.
+  void Forget(Collider& c);
+  void Register(Rigidbody& b);
+  void Forget(Rigidbody& b);
+
+  void SetIgnored(std::uint64_t a, std::uint64_t b, bool ignore);
+  bool IsIgnored(std::uint64_t a, std::uint64_t b) const;
+
+  const std::vector<Collider*>& colliders() const { return colliders_; }
+  int contactCount() const { return static_cast<int>(touching_.size()); }
+
+  Vector3 gravity = {0.0f, -9.81f, 0.0f};
+  bool queriesHitTriggers = true;
+
+  void FixedStep() override;
+
+ private:
+  struct PairKey {
+    std::uint64_t lo = 0;
+    std::uint64_t hi = 0;
+    friend constexpr bool operator==(PairKey, PairKey) = default;
+    friend constexpr bool operator<(PairKey a, PairKey b) {
+      return a.lo != b.lo ? a.lo < b.lo : a.hi < b.hi;
+    }
+  };
+  static PairKey MakeKey(std::uint64_t a, std::uint64_t b) {
+    return a < b ? PairKey{a, b} : PairKey{b, a};
+  }
+
+  struct Proxy {
+    Collider* collider = nullptr;
+    GameObject* object = nullptr;
+    std::uint64_t index = 0;
+    bool trigger = false;
+    ShapeOf shape;
+    float minX = 0.0f;
+    float maxX = 0.0f;
+  };
+  struct Candidate {
+    PairKey key;
+    std::uint32_t lo = 0;  // proxy of key.lo
+    std::uint32_t hi = 0;
+  };
+  struct ContactEvent {
+    Ref<Collider> first;  // created first
+    Ref<Collider> second;
+    bool trigger = false;
+    Vector3 point;
+  };
+
+  void Join();
+  void Leave();
+  void Integrate(float dt);
+  void Detect();
+  void Dispatch();
+
+  std::uint64_t creationCounter_ = 0;
+  int members_ = 0;
+  Engine* engine_ = nullptr;
+  std::vector<Collider*> colliders_;  // awake, by creation index
+  std::vector<Rigidbody*> bodies_;    // awake, by creation index
+  std::vector<PairKey> ignored_;      // sorted
+  std::vector<PairKey> touching_;     // sorted: the pairs in contact after the last step
+  std::vector<Proxy> proxies_;
+  std::vector<Candidate> current_;
+  std::vector<ContactEvent> events_;
+};
+
+}  // namespace detail
+}  // namespace fieldops

@@ -1,0 +1,66 @@
+#include "engine/selectable.h"
+
+#include "engine/canvas.h"
+#include "engine/canvas_group.h"
+#include "engine/game_object.h"
+
+namespace fieldops {
+
+namespace {
+
+// Widget hierarchies are a few levels deep and these run on presses, not every frame, so a walk
+// up the parents with GetComponent is cheap enough.
+template <class Visit>
+void ForEachAncestorObject(const GameObject& start, Visit visit) {
+  for (const GameObject* go = &start; go != nullptr; go = go->parentObject()) {
+    if (!visit(*go)) return;
+  }
+}
+
+}  // namespace
+
+bool Selectable::IsInteractable() const {
+  if (!interactable_) return false;
+  bool ok = true;
+  ForEachAncestorObject(gameObject(), [&](const GameObject& go) {
+    const CanvasGroup* group = go.GetComponent<CanvasGroup>();
+    if (group == nullptr) return true;
+    if (!group->interactable()) {
+      ok = false;
+      return false;
+    }
+    return !group->ignoreParentGroups();
+  });
+  return ok;
+}
+
+bool Selectable::IsShown() const {
+  if (!isActiveAndEnabled()) return false;
+  bool shown = true;
+  ForEachAncestorObject(gameObject(), [&](const GameObject& go) {
+    const Canvas* canvas = go.GetComponent<Canvas>();
+    if (canvas != nullptr && !canvas->enabled()) {
+      shown = false;
+      return false;
+    }
+    return true;
+  });
+  return shown;
+}
+
+bool Selectable::AcceptsInput() const {
+  if (!IsShown() || !IsInteractable()) return false;
+  bool reached = true;
+  ForEachAncestorObject(gameObject(), [&](const GameObject& go) {
+    const CanvasGroup* group = go.GetComponent<CanvasGroup>();
+    if (group == nullptr) return true;
+    if (!group->blocksRaycasts()) {
+      reached = false;
+      return false;
+    }
+    return !group->ignoreParentGroups();
+  });
+  return reached;
+}
+
+}  // namespace fieldops

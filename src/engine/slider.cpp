@@ -1,0 +1,59 @@
+#include "engine/slider.h"
+
+#include <cmath>
+
+namespace fieldops {
+
+float Slider::Constrain(float v) const {
+  const float lo = Mathf::Min(minValue_, maxValue_);
+  const float hi = Mathf::Max(minValue_, maxValue_);
+  v = Mathf::Clamp(v, lo, hi);
+  if (wholeNumbers_) v = std::round(v);
+  return v;
+}
+
+void Slider::Apply(float v, bool notify) {
+  if (std::isnan(v)) return;
+  const float next = Constrain(v);
+  if (next == value_) return;
+  value_ = next;
+  if (notify) onValueChanged.Invoke(value_);
+}
+
+void Slider::SetValue(float value) { Apply(value, true); }
+void Slider::SetValueWithoutNotify(float value) { Apply(value, false); }
+
+void Slider::SetMinValue(float minValue) {
+  if (std::isnan(minValue)) return;
+  minValue_ = minValue;
+  Apply(value_, true);
+}
+
+void Slider::SetMaxValue(float maxValue) {
+  if (std::isnan(maxValue)) return;
+  maxValue_ = maxValue;
+  Apply(value_, true);
+}
+
+void Slider::SetWholeNumbers(bool on) {
+  wholeNumbers_ = on;
+  Apply(value_, true);
+}
+
+float Slider::normalizedValue() const {
+  if (minValue_ == maxValue_) return 0.0f;
+  return Mathf::InverseLerp(minValue_, maxValue_, value_);
+}
+
+void Slider::SetNormalizedValue(float t) {
+  if (std::isnan(t)) return;
+  SetValue(Mathf::LerpUnclamped(minValue_, maxValue_, Mathf::Clamp01(t)));
+}
+
+bool Slider::Drag(float value) {
+  if (!AcceptsInput()) return false;
+  SetValue(value);
+  return true;
+}
+
+}  // namespace fieldops
