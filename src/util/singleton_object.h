@@ -24,9 +24,9 @@ T& CreateSingletonObject(bool hidden) {
   if (hidden) {
     GameObject& object = GameObject::Create();
     object.SetHideFlags(kHideAndDontSave);
-    return object.AddComponent<T>();
+    return object.template AddComponent<T>();
   }
-  return GameObject::Create(ComponentType::Of<T>().name).AddComponent<T>();
+  return GameObject::Create(ComponentType::Of<T>().name).template AddComponent<T>();
 }
 
 /// The accessor of every base: the registered component, else the first active T in the loaded

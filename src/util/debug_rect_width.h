@@ -1,0 +1,10 @@
+#pragma once
+// DebugRectWidth: a placeholder that scenes still carry; it does nothing on any frame.
+
+#include "engine/component.h"
+
+namespace fieldops {
+
+class DebugRectWidth : public Component {};
+
+}  // namespace fieldops
