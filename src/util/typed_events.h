@@ -7,8 +7,10 @@
 #include <string_view>
 
 #include "engine/action_event.h"
+#include "engine/audio_clip.h"
 #include "engine/game_object.h"
 #include "engine/math.h"
+#include "engine/texture.h"
 #include "engine/transform.h"
 
 namespace fieldops {
@@ -25,5 +27,9 @@ class SceneObjectEvent : public ActionEvent<GameObject*> {};
 class QuaternionEvent : public ActionEvent<Quaternion> {};
 class TransformEvent : public ActionEvent<Transform*> {};
 class ColorEvent : public ActionEvent<Color> {};
+/// The picture may be null.
+class TextureEvent : public ActionEvent<Texture*> {};
+/// The clip may be null.
+class SoundClipEvent : public ActionEvent<AudioClip*> {};
 
 }  // namespace fieldops
