@@ -87,7 +87,7 @@ void Component::Invoke(std::string_view name, std::function<void()> call, float 
     Debug::LogError("Invoke(" + std::string(name) + ") on a template or destroyed component");
     return;
   }
-  s.delayedCalls.Schedule(*this, name, std::move(call), Time::timeAsDouble() + NonNegativeSeconds(delay),
+  s.delayedCalls.Schedule(*this, name, std::move(call), Time::timeAsDouble(), NonNegativeSeconds(delay),
                           -1.0, Time::frameCount());
 }
 
@@ -98,7 +98,7 @@ void Component::InvokeRepeating(std::string_view name, std::function<void()> cal
     Debug::LogError("InvokeRepeating(" + std::string(name) + ") on a template or destroyed component");
     return;
   }
-  s.delayedCalls.Schedule(*this, name, std::move(call), Time::timeAsDouble() + NonNegativeSeconds(delay),
+  s.delayedCalls.Schedule(*this, name, std::move(call), Time::timeAsDouble(), NonNegativeSeconds(delay),
                           NonNegativeSeconds(rate), Time::frameCount());
 }
 

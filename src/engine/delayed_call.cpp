@@ -5,14 +5,11 @@
 
 #include "engine/component.h"
 #include "engine/debug.h"
+#include "engine/routine_scheduler.h"
 
 namespace fieldops::detail {
-namespace {
-constexpr double kTimeEpsilon = 1e-9;
-}
-
 void DelayedCallQueue::Schedule(Component& owner, std::string_view name, std::function<void()> call,
-                                double dueTime, double repeatRate, std::int64_t frame) {
+                                double start, double delay, double repeatRate, std::int64_t frame) {
   Entry e;
   if (!spare_.empty()) {
     e = std::move(spare_.back());
@@ -22,8 +19,10 @@ void DelayedCallQueue::Schedule(Component& owner, std::string_view name, std::fu
   e.ownerAddress = &owner;
   e.name.assign(name);
   e.call = std::move(call);
-  e.due = dueTime;
+  e.start = start;
+  e.delay = delay;
   e.rate = repeatRate;
+  e.runs = 0;
   e.frame = frame;
   e.live = true;
   entries_.push_back(std::move(e));
@@ -66,7 +65,10 @@ void DelayedCallQueue::RunDue(double now, std::int64_t frame) {
   for (std::size_t i = 0; i < n; ++i) {
     {
       Entry& e = entries_[i];
-      if (!e.live || e.frame >= frame || now + kTimeEpsilon < e.due) continue;
+      if (!e.live || e.frame >= frame) continue;
+      // Computed from the start each time, so a long-repeating call does not drift.
+      const double offset = e.delay + (e.rate > 0.0 ? static_cast<double>(e.runs) * e.rate : 0.0);
+      if (now + TimeSlack(offset) < e.start + offset) continue;
       if (ResolveObject(e.owner) == nullptr) {
         e.live = false;
         continue;
@@ -80,7 +82,7 @@ void DelayedCallQueue::RunDue(double now, std::int64_t frame) {
       entries_[i].live = false;  // no longer pending while it runs, as IsInvoking reports
     } else {
       Entry& e = entries_[i];
-      e.due = e.rate > 0.0 ? e.due + e.rate : now;
+      ++e.runs;
       e.frame = frame;
     }
     try {

@@ -22,8 +22,10 @@ namespace detail {
 
 class DelayedCallQueue {
  public:
-  void Schedule(Component& owner, std::string_view name, std::function<void()> call, double dueTime,
-                double repeatRate, std::int64_t frame);
+  /// Due at start + delay, then (repeatRate >= 0) every repeatRate seconds; repeatRate < 0 means
+  /// once.
+  void Schedule(Component& owner, std::string_view name, std::function<void()> call, double start,
+                double delay, double repeatRate, std::int64_t frame);
   void Cancel(const Component& owner, std::string_view name);
   void CancelAll(const Component& owner);
   bool IsPending(const Component& owner, std::string_view name) const;
@@ -40,8 +42,10 @@ class DelayedCallQueue {
     const Component* ownerAddress = nullptr;
     std::string name;
     std::function<void()> call;
-    double due = 0.0;
+    double start = 0.0;
+    double delay = 0.0;
     double rate = -1.0;  // < 0: once; otherwise the repeat interval (0: every frame)
+    std::int64_t runs = 0;
     std::int64_t frame = 0;
     bool live = false;
   };

@@ -206,7 +206,7 @@ void Engine::State::RunDestruction() {
       TimedDestroy t = timedDestroys[i];
       Object* o = detail::ResolveObject(t.target);
       if (o == nullptr) continue;
-      if (now + kTimeEpsilon >= t.due) {
+      if (now >= t.due) {
         QueueDestroy(*o);
       } else {
         timedDestroys[out++] = t;

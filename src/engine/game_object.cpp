@@ -206,7 +206,8 @@ void Object::Destroy(Object* object, float delay) {
     return;
   }
   if (delay > 0.0f && std::isfinite(delay)) {
-    s.timedDestroys.push_back({object->handle(), Time::timeAsDouble() + static_cast<double>(delay)});
+    const double d = static_cast<double>(delay);
+    s.timedDestroys.push_back({object->handle(), Time::timeAsDouble() + d - detail::TimeSlack(d)});
   } else {
     s.QueueDestroy(*object);
   }

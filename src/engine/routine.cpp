@@ -27,9 +27,6 @@ FreeBlock*& FreeList(std::size_t cls) {
   return lists[cls];
 }
 
-// Tolerance for "this much time has passed" with sums of frame times that are not exact.
-constexpr double kTimeEpsilon = 1e-9;
-
 }  // namespace
 
 void* AllocateRoutineFrame(std::size_t size) {
@@ -181,8 +178,8 @@ void RoutineScheduler::RunDue(std::int64_t frame) {
     bool due = false;
     try {
       switch (t.kind) {
-        case Routine::WaitKind::Scaled: due = now + kTimeEpsilon >= t.until; break;
-        case Routine::WaitKind::Realtime: due = realNow + kTimeEpsilon >= t.until; break;
+        case Routine::WaitKind::Scaled: due = now >= t.until; break;
+        case Routine::WaitKind::Realtime: due = realNow >= t.until; break;
         case Routine::WaitKind::NextFrame: due = true; break;
         case Routine::WaitKind::Until: due = !t.predicate || t.predicate(); break;
         case Routine::WaitKind::While: due = !t.predicate || !t.predicate(); break;
@@ -226,8 +223,10 @@ void Routine::promise_type::WaitAwaiter::await_suspend(Handle h) noexcept {
   task->predicate = std::move(predicate);
   if (!(amount > 0.0)) amount = 0.0;  // negative and NaN waits end in the next frame
   switch (kind) {
-    case WaitKind::Scaled: task->until = Time::timeAsDouble() + amount; break;
-    case WaitKind::Realtime: task->until = Time::unscaledTimeAsDouble() + amount; break;
+    case WaitKind::Scaled: task->until = Time::timeAsDouble() + amount - detail::TimeSlack(amount); break;
+    case WaitKind::Realtime:
+      task->until = Time::unscaledTimeAsDouble() + amount - detail::TimeSlack(amount);
+      break;
     default: task->until = 0.0; break;
   }
 }

@@ -20,6 +20,11 @@ class Component;
 
 namespace detail {
 
+/// Delays arrive as floats: 0.1f is 1.5e-9 more than 0.1, and frame times summed in double never
+/// quite reach it. Due times are moved earlier by a few float roundings (at least a microsecond),
+/// so that a 0.1 s wait ends on the frame that reaches 0.1 s.
+inline double TimeSlack(double seconds) { return 1e-6 + (seconds < 0 ? -seconds : seconds) * 2.4e-7; }
+
 struct RoutineTask {
   std::uint32_t id = 0;
   ObjectHandle owner{};
@@ -27,7 +32,7 @@ struct RoutineTask {
   Routine::Handle root{};
   std::coroutine_handle<> leaf{};
   Routine::WaitKind kind = Routine::WaitKind::None;
-  double until = 0.0;
+  double until = 0.0;  // due time, less the slack of a float delay (see TimeSlack)
   std::int64_t frame = 0;
   std::function<bool()> predicate;
   bool running = false;        // inside resume right now
