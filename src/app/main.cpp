@@ -1,0 +1,24 @@
+// The `fieldops` executable: each command registers itself on the command line here.
+
+#include <exception>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "app/save_command.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{"fieldops: the game, its autoplay bot and its save-file tools"};
+  app.require_subcommand(1);
+  int exitCode = 0;
+  fieldops::RegisterSaveCommand(app, exitCode);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    return app.exit(error);
+  } catch (const std::exception& error) {
+    std::cerr << "fieldops: " << error.what() << '\n';
+    return 1;
+  }
+  return exitCode;
+}

@@ -1,0 +1,194 @@
+#include "app/save_command.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/data_folder.h"
+#include "app/file_access.h"
+#include "app/save_document.h"
+
+namespace fieldops {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The game's three save files and the messages each holds, in order.
+struct SaveFileLayout {
+  const char* name;
+  std::vector<SaveRootKind> kinds;
+  const char* holds;
+};
+
+const SaveFileLayout kSaveFiles[] = {
+    {"GlobalDataFile.file",
+     {SaveRootKind::Settings, SaveRootKind::Int32, SaveRootKind::Int32, SaveRootKind::Int32},
+     "a profile file holds 4 (settings, int, int, int)"},
+    {"LevelDetailsFile.file", {SaveRootKind::Levels}, "a level file holds 1 (levels)"},
+    {"WeaponDetailsFile.file", {SaveRootKind::Weapons}, "a weapon file holds 1 (weapons)"},
+};
+
+void Report(const fs::path& file, const std::string& what) { std::cerr << file.string() << ": " << what << '\n'; }
+
+int Printed() {
+  std::cout.flush();
+  if (!std::cout) {
+    std::cerr << "fieldops: cannot write to standard output\n";
+    return 1;
+  }
+  return 0;
+}
+
+int Decode(const fs::path& file) {
+  std::vector<std::uint8_t> bytes;
+  std::vector<SaveRoot> roots;
+  try {
+    bytes = ReadFileBytes(file);
+    roots = DecodeMessages(bytes);
+  } catch (const FileError& error) {
+    Report(file, error.what());
+    return 1;
+  } catch (const CodecError& error) {
+    Report(file, error.what());
+    return 1;
+  }
+  std::cout << DocumentJson(roots) << '\n';
+  return Printed();
+}
+
+int Encode(const fs::path& document, const fs::path& out) {
+  std::vector<std::uint8_t> bytes;
+  try {
+    const std::vector<std::uint8_t> text = ReadFileBytes(document);
+    const std::vector<SaveRoot> roots =
+        DocumentRoots(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+    bytes = EncodeMessages(roots);
+  } catch (const FileError& error) {
+    Report(document, error.what());
+    return 1;
+  } catch (const DocumentError& error) {
+    Report(document, error.what());
+    return 1;
+  } catch (const std::invalid_argument& error) {
+    Report(document, error.what());
+    return 1;
+  }
+  try {
+    WriteFileAtomically(out, bytes);
+  } catch (const FileError& error) {
+    Report(out, error.what());
+    return 1;
+  }
+  return 0;
+}
+
+std::string ErrorEntry(const std::string& reason, std::size_t offset) {
+  return nlohmann::json{{"error", reason}, {"offset", offset}}.dump();
+}
+
+// One file's entry of the `show` document; false when the file is present but unusable.
+bool ShowFile(const fs::path& path, const SaveFileLayout& layout, std::string& entry) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) {
+    entry = "{\"missing\":true}";
+    return true;
+  }
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes = ReadFileBytes(path);
+  } catch (const FileError& error) {
+    Report(path, error.what());
+    entry = ErrorEntry(error.what(), 0);
+    return false;
+  }
+  std::vector<std::size_t> starts;
+  std::vector<SaveRoot> roots;
+  try {
+    roots = DecodeMessages(bytes, &starts);
+  } catch (const CodecError& error) {
+    Report(path, error.what());
+    entry = ErrorEntry(error.reason(), error.offset());
+    return false;
+  }
+  // The game reads the file's messages in this order and stops at the first that is missing
+  // or of another kind; anything after them it never reads.
+  for (std::size_t i = 0; i < layout.kinds.size(); ++i) {
+    std::string reason;
+    std::size_t offset = 0;
+    if (i >= roots.size()) {
+      reason = "ends after " + std::to_string(roots.size()) + " messages; " + layout.holds;
+      offset = bytes.size();
+    } else if (KindOf(roots[i]) != layout.kinds[i]) {
+      reason = "message " + std::to_string(i + 1) + " is " + std::string(KindName(KindOf(roots[i]))) + ", expected " +
+               std::string(KindName(layout.kinds[i])) + "; " + layout.holds;
+      offset = starts[i];
+    } else {
+      continue;
+    }
+    Report(path, reason + " at offset " + std::to_string(offset));
+    entry = ErrorEntry(reason, offset);
+    return false;
+  }
+  entry = DocumentJson(roots);
+  return true;
+}
+
+int Show(const std::string& dataDir) {
+  fs::path folder;
+  if (!dataDir.empty()) {
+    folder = dataDir;
+  } else if (auto found = DefaultDataFolder()) {
+    folder = *found;
+  } else {
+    std::cerr << "fieldops: no data folder: give --data-dir, or set XDG_DATA_HOME or HOME\n";
+    return 1;
+  }
+  bool allGood = true;
+  std::string out = "{";
+  for (const SaveFileLayout& layout : kSaveFiles) {
+    std::string entry;
+    allGood = ShowFile(folder / layout.name, layout, entry) && allGood;
+    if (out.size() > 1) out.push_back(',');
+    out += nlohmann::json(layout.name).dump() + ":" + entry;
+  }
+  out.push_back('}');
+  std::cout << out << '\n';
+  const int printed = Printed();
+  return allGood ? printed : 1;
+}
+
+}  // namespace
+
+void RegisterSaveCommand(CLI::App& app, int& exitCode) {
+  CLI::App* save = app.add_subcommand("save", "Read and write the save files");
+  save->require_subcommand(1);
+
+  struct Arguments {
+    std::string file;
+    std::string document;
+    std::string out;
+    std::string dataDir;
+  };
+  auto args = std::make_shared<Arguments>();
+
+  CLI::App* decode = save->add_subcommand("decode", "Print the messages of a save file as one JSON document");
+  decode->add_option("FILE", args->file, "the save file")->required();
+  decode->callback([args, &exitCode] { exitCode = Decode(args->file); });
+
+  CLI::App* encode = save->add_subcommand("encode", "Write the messages a JSON document describes to a save file");
+  encode->add_option("JSON", args->document, "the document, as `save decode` prints it")->required();
+  encode->add_option("OUT", args->out, "the save file to write (replaced atomically)")->required();
+  encode->callback([args, &exitCode] { exitCode = Encode(args->document, args->out); });
+
+  CLI::App* show = save->add_subcommand("show", "Print the three save files of a data folder as one JSON document");
+  show->add_option("--data-dir", args->dataDir, "the data folder (default: $XDG_DATA_HOME/fieldops or ~/.local/share/fieldops)");
+  show->callback([args, &exitCode] { exitCode = Show(args->dataDir); });
+}
+
+}  // namespace fieldops
