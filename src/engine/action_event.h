@@ -109,9 +109,8 @@ class ActionEvent {
   }
 
   void RemoveAllListeners() {
-    for (auto& l : listeners_) {
-      if (!l->removed) Drop(*l);
-    }
+    for (auto& l : listeners_) l->removed = true;
+    CompactIfIdle();
   }
 
   void Invoke(Args... args) {
@@ -178,6 +177,11 @@ class ActionEvent {
 
   void Drop(Listener& l) {
     l.removed = true;
+    CompactIfIdle();
+  }
+
+  // Nodes are freed only outside Invoke: a listener may be removing itself while it runs.
+  void CompactIfIdle() {
     if (invoking_ == 0) Compact();
   }
 
