@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/component.h"
@@ -77,6 +78,7 @@ class SpawnPool : public Component {
   Transform* Spawn(std::string_view prefabName, Vector3 position, Quaternion rotation,
                    Transform* parent = nullptr);
   template <class T>
+    requires std::is_base_of_v<Component, T>
   T* Spawn(const T& prefabComponent, Vector3 position, Quaternion rotation,
            Transform* parent = nullptr);
 
@@ -117,6 +119,7 @@ class SpawnPool : public Component {
 };
 
 template <class T>
+  requires std::is_base_of_v<Component, T>
 T* SpawnPool::Spawn(const T& prefabComponent, Vector3 position, Quaternion rotation,
                     Transform* parent) {
   Transform* t = Spawn(prefabComponent.gameObject(), position, rotation, parent);

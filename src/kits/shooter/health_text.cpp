@@ -1,0 +1,35 @@
+#include "kits/shooter/health_text.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "engine/text.h"
+#include "engine/time.h"
+#include "kits/shooter/player_character.h"
+
+namespace fieldops {
+
+void HealthText::Start() {
+  if (!playerCharacter) playerCharacter = Object::FindObjectOfType<PlayerCharacter>();
+  if (PlayerCharacter* p = playerCharacter.get()) healthGui = p->hitPoints;
+}
+
+void HealthText::Update() {
+  PlayerCharacter* p = playerCharacter.get();
+  if (p == nullptr) return;
+  const float target = Mathf::Max(p->hitPoints, 0.0f);
+  healthGui = countSpeed > 0.0f ? Mathf::MoveTowards(healthGui, target, countSpeed * Time::deltaTime())
+                                : target;
+  if (Text* t = text.get()) {
+    const int shown = Mathf::CeilToInt(healthGui);
+    if (shown != written_) {
+      char buf[16];
+      auto [end, ec] = std::to_chars(buf, buf + sizeof buf, shown);
+      (void)ec;
+      t->SetText(std::string_view(buf, static_cast<std::size_t>(end - buf)));
+      written_ = shown;
+    }
+  }
+}
+
+}  // namespace fieldops

@@ -1,0 +1,96 @@
+#pragma once
+// WeaponBehavior: one of the player's weapons (the object in a slot of PlayerWeapons, or the
+// off-hand grenade). Damage and force are whole numbers, as the game's upgrades set them.
+//
+// Ammunition: `bulletsLeft` are loaded (in the magazine), `ammo` is the reserve. A reload runs in
+// steps of `reloadTime` seconds, each loading up to `bulletsToReload` from the reserve, until the
+// magazine is full or the reserve empty (a magazine gun loads it all in one step; a launcher or
+// shotgun loads a few per step). The off-hand grenade has no reserve of its own: each throw takes
+// one from both counts, so `ammo` is the grenade count the screen shows.
+//
+// Firing: a bullet weapon casts `pellets` rays from the player's eye within `range` and hands what
+// they meet to its hit zone (Shot); an explosive weapon launches a round (a grenade, a launcher
+// shell) whose blast hits every character within `blastRadius` as an explosion.
+//
+// In hand, the weapon reads the input reader each frame: fire (held, or pressed for semi-automatic
+// weapons), zoom (held, for weapons that can zoom) and reload. It also fires by itself while the
+// game's auto-fire hook is on and the aim ray meets a collider tagged "Flesh".
+
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/object.h"
+
+namespace fieldops {
+
+class PlayerCharacter;
+class PlayerWeapons;
+
+class WeaponBehavior : public Component {
+ public:
+  enum class FireMode : unsigned char { Bullet, Explosive };
+
+  // --- Combat values ---
+  int damage = 20;
+  int force = 5;
+  float range = 150.0f;
+  /// Seconds between two shots.
+  float fireRate = 0.12f;
+  FireMode fireMode = FireMode::Bullet;
+  /// Rays per shot (a shotgun's pellets) and their spread in degrees.
+  int pellets = 1;
+  float spread = 0.0f;
+  bool semiAuto = false;
+  /// Aims down the sights (sets the player's zoom flag) while the zoom input is held.
+  bool canZoom = true;
+
+  // --- Ammunition ---
+  int ammo = 120;
+  int bulletsPerMag = 30;
+  int bulletsLeft = 30;
+  /// Bullets loaded per reload step.
+  int bulletsToReload = 30;
+  float reloadTime = 1.2f;
+  /// The off-hand grenade: every throw takes one from `ammo` and `bulletsLeft` alike.
+  bool offhandGrenade = false;
+  /// The player carries this weapon (picked-up guns become carried).
+  bool haveWeapon = true;
+
+  // --- Explosive rounds ---
+  float blastRadius = 6.0f;
+  /// Launch speed in units per second; thrown rounds also rise by `throwUpSpeed`.
+  float projectileSpeed = 18.0f;
+  float throwUpSpeed = 4.0f;
+  /// Seconds until a thrown round goes off; rounds with `explodeOnImpact` go off where they land.
+  float fuseTime = 2.0f;
+  bool explodeOnImpact = false;
+
+  // --- State ---
+  bool reloading = false;
+  int shotsFired = 0;
+
+  /// Found on the parent chain on wake-up when empty.
+  Ref<PlayerCharacter> owner;
+
+  /// One shot, when the weapon may fire now (loaded, not reloading or switching, fire rate
+  /// respected, owner alive). An empty magazine starts a reload instead. True when fired.
+  bool Fire();
+  /// Starts reloading when the magazine is not full and the reserve has bullets.
+  bool Reload();
+  /// Whether the owner's aim ray, within range, first meets a collider tagged "Flesh".
+  bool AimingAtFlesh() const;
+  /// Loaded bullets and the reserve back to the given values, reload cancelled.
+  void SetAmmunition(int loaded, int reserve);
+
+ protected:
+  void Awake() override;
+  void OnDisable() override;
+  void Update() override;
+
+ private:
+  void FinishReloadStep();
+  bool CanFireNow() const;
+  double lastFireTime_ = -1e9;
+  double reloadDoneAt_ = 0.0;
+};
+
+}  // namespace fieldops
