@@ -18,9 +18,17 @@ bool ValidIndex(const Engine::State& s, int index) {
   return index >= 0 && static_cast<std::size_t>(index) < s.build.size();
 }
 
-std::string UnknownScene(std::string_view what) {
-  return "Scene " + std::string(what) +
-         " couldn't be loaded because it is not in the build list";
+void LogUnknownScene(std::string_view name) {
+  std::string line = "Scene '";
+  line.append(name).append("' couldn't be loaded because it is not in the build list");
+  Debug::LogError(line);
+}
+
+void LogUnknownScene(int buildIndex) {
+  std::string line = "Scene with build index ";
+  line.append(std::to_string(buildIndex))
+      .append(" couldn't be loaded because it is not in the build list");
+  Debug::LogError(line);
 }
 
 }  // namespace
@@ -40,7 +48,7 @@ void SceneManager::LoadScene(std::string_view name) {
   Engine::State& s = detail::CurrentState();
   int index = IndexOf(s, name);
   if (index < 0) {
-    Debug::LogError(UnknownScene("'" + std::string(name) + "'"));
+    LogUnknownScene(name);
     return;
   }
   Request(index, nullptr);
@@ -49,7 +57,7 @@ void SceneManager::LoadScene(std::string_view name) {
 void SceneManager::LoadScene(int buildIndex) {
   Engine::State& s = detail::CurrentState();
   if (!ValidIndex(s, buildIndex)) {
-    Debug::LogError(UnknownScene("with build index " + std::to_string(buildIndex)));
+    LogUnknownScene(buildIndex);
     return;
   }
   Request(buildIndex, nullptr);
@@ -59,7 +67,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
   Engine::State& s = detail::CurrentState();
   int index = IndexOf(s, name);
   if (index < 0) {
-    Debug::LogError(UnknownScene("'" + std::string(name) + "'"));
+    LogUnknownScene(name);
     return nullptr;
   }
   auto op = std::make_shared<AsyncOperation>();
@@ -70,7 +78,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
   Engine::State& s = detail::CurrentState();
   if (!ValidIndex(s, buildIndex)) {
-    Debug::LogError(UnknownScene("with build index " + std::to_string(buildIndex)));
+    LogUnknownScene(buildIndex);
     return nullptr;
   }
   auto op = std::make_shared<AsyncOperation>();
