@@ -1,0 +1,13 @@
+#include "kits/analytics/analytics_service.h"
+
+#include "engine/game_object.h"
+
+namespace fieldops {
+
+void AnalyticsService::Awake() {
+  if (instance_) return;  // a second service stays inert
+  instance_ = this;
+  Object::DontDestroyOnLoad(&gameObject());
+}
+
+}  // namespace fieldops

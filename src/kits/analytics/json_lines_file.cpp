@@ -1,0 +1,155 @@
+#include "kits/analytics/json_lines_file.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <algorithm>
+
+#include "engine/debug.h"
+
+namespace fieldops {
+
+JsonLinesFile::~JsonLinesFile() { Close(); }
+
+JsonLinesFile& JsonLinesFile::operator=(const JsonLinesFile& other) {
+  if (this != &other) SetPath(other.path_);
+  return *this;
+}
+
+void JsonLinesFile::SetPath(std::filesystem::path path) {
+  Close();
+  path_ = std::move(path);
+  failing_ = false;
+}
+
+void JsonLinesFile::Close() {
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
+}
+
+void JsonLinesFile::Fail(const char* what) {
+  const int error = errno;
+  Close();  // reopened (and its tail repaired) by the next line
+  if (failing_) return;
+  failing_ = true;
+  std::string message = "Cannot ";
+  message += what;
+  message += " log file \"" + path_.string() + "\": ";
+  message += error != 0 ? std::strerror(error) : "unknown error";
+  Debug::LogError(message);
+}
+
+bool JsonLinesFile::Open() {
+  if (file_ != nullptr) return true;
+  if (path_.empty()) {
+    errno = ENOENT;
+    Fail("open");
+    return false;
+  }
+  errno = 0;
+  file_ = std::fopen(path_.c_str(), "a+b");
+  if (file_ == nullptr) {
+    Fail("open");
+    return false;
+  }
+  // A line cut short by a crash has no newline; end it, or the next record would be glued to
+  // it and both would be lost to a reader.
+  if (std::fseek(file_, 0, SEEK_END) == 0 && std::ftell(file_) > 0 &&
+      std::fseek(file_, -1, SEEK_END) == 0) {
+    const int last = std::fgetc(file_);
+    std::fseek(file_, 0, SEEK_END);  // required between reading and writing
+    if (last != '\n' && (std::fputc('\n', file_) == EOF || std::fflush(file_) != 0)) {
+      Fail("write");
+      return false;
+    }
+  }
+  return true;
+}
+
+bool JsonLinesFile::Append(std::string_view json) {
+  if (!Open()) return false;
+  errno = 0;
+  // Both parts sit in the stream's buffer until the flush hands them to the system together.
+  if (std::fwrite(json.data(), 1, json.size(), file_) != json.size() ||
+      std::fputc('\n', file_) == EOF || std::fflush(file_) != 0) {
+    Fail("write");
+    return false;
+  }
+  failing_ = false;
+  return true;
+}
+
+namespace {
+
+// Length of the valid UTF-8 sequence at the start of `s`, or 0 when it is not one.
+std::size_t Utf8SequenceLength(std::string_view s) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  const auto cont = [&](std::size_t i) { return i < s.size() && (byte(i) & 0xC0u) == 0x80u; };
+  const unsigned char b0 = byte(0);
+  if (b0 < 0x80) return 1;
+  if (b0 >= 0xC2 && b0 <= 0xDF) return cont(1) ? 2 : 0;
+  if (b0 >= 0xE0 && b0 <= 0xEF) {
+    if (s.size() < 3 || !cont(1) || !cont(2)) return 0;
+    if (b0 == 0xE0 && byte(1) < 0xA0) return 0;  // overlong
+    if (b0 == 0xED && byte(1) > 0x9F) return 0;  // surrogate halves
+    return 3;
+  }
+  if (b0 >= 0xF0 && b0 <= 0xF4) {
+    if (s.size() < 4 || !cont(1) || !cont(2) || !cont(3)) return 0;
+    if (b0 == 0xF0 && byte(1) < 0x90) return 0;  // overlong
+    if (b0 == 0xF4 && byte(1) > 0x8F) return 0;  // beyond U+10FFFF
+    return 4;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void JsonLinesFile::AppendQuoted(std::string& out, std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out.push_back('"');
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    switch (c) {
+      case '"': out += "\\\""; ++i; continue;
+      case '\\': out += "\\\\"; ++i; continue;
+      case '\b': out += "\\b"; ++i; continue;
+      case '\f': out += "\\f"; ++i; continue;
+      case '\n': out += "\\n"; ++i; continue;
+      case '\r': out += "\\r"; ++i; continue;
+      case '\t': out += "\\t"; ++i; continue;
+      default: break;
+    }
+    if (c < 0x20) {
+      out += "\\u00";
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 0xF]);
+      ++i;
+      continue;
+    }
+    const std::size_t n = Utf8SequenceLength(text.substr(i));
+    if (n == 0) {
+      out += "\\ufffd";
+      ++i;
+    } else {
+      out.append(text.substr(i, n));
+      i += n;
+    }
+  }
+  out.push_back('"');
+}
+
+void JsonLinesFile::AppendFixed(std::string& out, double value, int decimals) {
+  if (!std::isfinite(value)) {
+    out += "null";
+    return;
+  }
+  char buffer[400];  // the longest double in fixed notation has 309 digits before the point
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                    std::chars_format::fixed, std::clamp(decimals, 0, 17));
+  out.append(buffer, result.ptr);
+}
+
+}  // namespace fieldops
