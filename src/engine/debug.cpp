@@ -10,12 +10,15 @@ namespace {
 struct SinkEntry {
   Debug::SinkId id;
   Debug::Sink sink;
+  bool removed = false;
 };
 
 struct LogState {
   std::vector<SinkEntry> sinks;
   Debug::SinkId nextId = 1;
   bool console = true;
+  int writing = 0;  // sinks removed while writing are erased afterwards
+  std::vector<SinkEntry> added;  // sinks added while writing join afterwards
 };
 
 LogState& State() {
@@ -47,28 +50,40 @@ void Debug::Write(LogType type, std::string_view message) {
   if (s.console) {
     std::fprintf(stderr, "%s%.*s\n", Prefix(type), static_cast<int>(message.size()), message.data());
   }
-  // Index loop: a sink may add or remove sinks while it runs.
-  for (std::size_t i = 0; i < s.sinks.size(); ++i) {
-    Sink sink = s.sinks[i].sink;
-    if (sink) sink(type, message);
+  // A sink may add or remove sinks while it runs. Neither touches the list being walked: a
+  // removed sink is only marked, an added one waits, so no running function is moved or freed.
+  ++s.writing;
+  const std::size_t n = s.sinks.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!s.sinks[i].removed && s.sinks[i].sink) s.sinks[i].sink(type, message);
+  }
+  if (--s.writing == 0) {
+    std::erase_if(s.sinks, [](const SinkEntry& e) { return e.removed; });
+    for (SinkEntry& e : s.added) s.sinks.push_back(std::move(e));
+    s.added.clear();
   }
 }
 
 Debug::SinkId Debug::AddSink(Sink sink) {
   LogState& s = State();
   SinkId id = s.nextId++;
-  s.sinks.push_back({id, std::move(sink)});
+  (s.writing > 0 ? s.added : s.sinks).push_back({id, std::move(sink), false});
   return id;
 }
 
 void Debug::RemoveSink(SinkId id) {
-  auto& sinks = State().sinks;
-  for (auto it = sinks.begin(); it != sinks.end(); ++it) {
+  LogState& s = State();
+  for (auto it = s.sinks.begin(); it != s.sinks.end(); ++it) {
     if (it->id == id) {
-      sinks.erase(it);
+      if (s.writing > 0) {
+        it->removed = true;
+      } else {
+        s.sinks.erase(it);
+      }
       return;
     }
   }
+  std::erase_if(s.added, [id](const SinkEntry& e) { return e.id == id; });
 }
 
 void Debug::SetConsoleOutput(bool on) { State().console = on; }

@@ -410,6 +410,12 @@ void Engine::Step(double realSeconds) {
                                 std::to_string(realSeconds));
   }
   State& s = *state_;
+  if (s.stepping) throw std::logic_error("Engine::Step called from inside a frame");
+  s.stepping = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{s.stepping};
   ++Time::frameCount_;
   Time::unscaledDeltaTime_ = static_cast<float>(realSeconds);
   Time::unscaledTime_ += realSeconds;

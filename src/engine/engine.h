@@ -66,7 +66,7 @@ class Engine {
   int AddScene(std::string_view name, SceneBuilder builder);
 
   /// Runs one frame of `realSeconds` (see the order above). A negative or non-finite frame time
-  /// throws std::invalid_argument.
+  /// throws std::invalid_argument; calling it from inside a frame throws std::logic_error.
   void Step(double realSeconds);
   /// Runs `frames` frames of `frameSeconds` each.
   void RunFrames(int frames, double frameSeconds = 1.0 / 60.0);

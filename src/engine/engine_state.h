@@ -56,6 +56,7 @@ struct Engine::State {
   bool paused = false;
   bool quit = false;
   bool tearingDown = false;
+  bool stepping = false;
 
   // --- Lifecycle helpers (engine.cpp) ---
 

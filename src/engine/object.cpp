@@ -1,6 +1,10 @@
 #include "engine/object.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include "engine/engine_state.h"
 
@@ -64,6 +68,16 @@ Object* ResolveObject(ObjectHandle handle) {
 }
 
 std::size_t LiveObjectCount() { return TheRegistry().live; }
+
+void ThrowEmptyRef(const char* typeName) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(typeName, nullptr, nullptr, &status);
+  std::string message = "Ref<";
+  message.append(status == 0 && demangled != nullptr ? demangled : typeName);
+  message.append("> is empty: its object was destroyed or never assigned");
+  std::free(demangled);
+  throw std::logic_error(message);
+}
 
 void NoteRefWritten(RefBase* ref) { activeCloneContext->written.push_back(ref); }
 

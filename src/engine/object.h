@@ -12,9 +12,11 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/math.h"
@@ -56,6 +58,11 @@ void UnregisterObject(ObjectHandle handle);
 Object* ResolveObject(ObjectHandle handle);
 /// Number of live registered objects; for tests and leak checks.
 std::size_t LiveObjectCount();
+
+/// Thrown when code goes through an empty Ref (operator-> or operator*). Like any exception in
+/// a component callback it ends that callback only and is written to the debug log, so a
+/// forgotten null test costs one callback instead of the whole game.
+[[noreturn]] void ThrowEmptyRef(const char* typeName);
 
 class RefBase;
 /// Non-null only while Instantiate copies components: every Ref copied in that window is noted so
@@ -187,8 +194,9 @@ class Ref : public detail::RefBase {
   }
   /// The target as an Object, for Destroy and logging.
   Object* object() const { return ResolveBase(); }
-  T* operator->() const { return get(); }
-  T& operator*() const { return *get(); }
+  /// Throw std::logic_error when empty; test the Ref (or use get()) where empty is expected.
+  T* operator->() const { return Checked(); }
+  T& operator*() const { return *Checked(); }
   explicit operator bool() const { return ResolveBase() != nullptr; }
   void reset() { *this = Ref(); }
 
@@ -197,6 +205,11 @@ class Ref : public detail::RefBase {
   friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
 
  private:
+  T* Checked() const {
+    T* t = get();
+    if (t == nullptr) detail::ThrowEmptyRef(typeid(T).name());
+    return t;
+  }
   static detail::ObjectHandle HandleOf(T* target) {
     if (target == nullptr) return {};
     if constexpr (std::is_base_of_v<Object, std::remove_cv_t<T>>) {

@@ -176,19 +176,38 @@ void RoutineScheduler::RunDue(std::int64_t frame) {
     RoutineTask& t = *active_[i];
     if (t.dead || t.running || t.frame >= frame) continue;
     bool due = false;
-    try {
-      switch (t.kind) {
-        case Routine::WaitKind::Scaled: due = now >= t.until; break;
-        case Routine::WaitKind::Realtime: due = realNow >= t.until; break;
-        case Routine::WaitKind::NextFrame: due = true; break;
-        case Routine::WaitKind::Until: due = !t.predicate || t.predicate(); break;
-        case Routine::WaitKind::While: due = !t.predicate || !t.predicate(); break;
-        case Routine::WaitKind::None: due = false; break;
+    switch (t.kind) {
+      case Routine::WaitKind::Scaled: due = now >= t.until; break;
+      case Routine::WaitKind::Realtime: due = realNow >= t.until; break;
+      case Routine::WaitKind::NextFrame: due = true; break;
+      case Routine::WaitKind::Until:
+      case Routine::WaitKind::While: {
+        // Marked running while the predicate runs: a predicate that stops its own routine must
+        // not have itself destroyed under its feet.
+        t.running = true;
+        bool failed = false;
+        try {
+          if (!t.predicate) {
+            due = true;
+          } else {
+            const bool holds = t.predicate();
+            due = t.kind == Routine::WaitKind::Until ? holds : !holds;
+          }
+        } catch (const std::exception& ex) {
+          Debug::LogException("coroutine wait condition", ex.what());
+          failed = true;
+        } catch (...) {
+          Debug::LogException("coroutine wait condition", "unknown exception");
+          failed = true;
+        }
+        t.running = false;
+        if (failed || t.stopRequested) {
+          Kill(t);
+          continue;
+        }
+        break;
       }
-    } catch (const std::exception& ex) {
-      Debug::LogException("coroutine wait condition", ex.what());
-      Kill(t);
-      continue;
+      case Routine::WaitKind::None: due = false; break;
     }
     if (due) Resume(t);
   }

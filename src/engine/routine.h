@@ -20,7 +20,8 @@
 //   stop routines; a stopped routine's locals are destroyed, it never resumes. Disabling just the
 //   component does not stop them.
 // - An exception that escapes a routine ends that routine only, and is written to the debug log
-//   as "<Component>.<routine>".
+//   as "<Component>.coroutine: <what>". Inside a nested routine it first reaches the awaiting
+//   routine, which may catch it.
 // - Only the awaitables below can be awaited; anything else does not compile.
 // - Routines are member functions (or free functions taking what they need by value). A lambda
 //   coroutine with captures dangles once the lambda object is gone: do not start one.

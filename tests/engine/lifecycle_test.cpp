@@ -228,6 +228,34 @@ TEST_F(LifecycleTest, SetEnabledFromAwakeIsHonoured) {
   EXPECT_EQ(engine.updateListSize(), 0);
 }
 
+TEST_F(LifecycleTest, SteppingFromInsideAFrameIsRefused) {
+  struct Nested : Component {
+    void Update() override { Engine::current().Step(0.1); }
+  };
+  GameObject::Create("N").AddComponent<Nested>();
+  engine.Step(0.1);
+  EXPECT_TRUE(log.Contains(LogType::Exception, "Nested.Update: Engine::Step called from inside"));
+  EXPECT_EQ(Time::frameCount(), 1);
+}
+
+TEST(DebugLog, SinksMayRemoveThemselvesAndAddOthersWhileWriting) {
+  std::vector<std::string> seen;
+  Debug::SetConsoleOutput(false);
+  Debug::SinkId second = 0;
+  Debug::SinkId first = 0;
+  first = Debug::AddSink([&](LogType, std::string_view m) {
+    seen.push_back("first:" + std::string(m));
+    Debug::RemoveSink(first);
+    second = Debug::AddSink([&](LogType, std::string_view m2) { seen.push_back("second:" + std::string(m2)); });
+  });
+  Debug::Log("one");
+  Debug::Log("two");
+  Debug::RemoveSink(second);
+  Debug::Log("three");
+  Debug::SetConsoleOutput(true);
+  EXPECT_EQ(seen, (std::vector<std::string>{"first:one", "second:two"}));
+}
+
 TEST(EngineTeardown, DisablesAndDestroysWhatIsAliveAndFreesEverything) {
   LogCapture log;
   Journal journal;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/debug.h"
 #include "engine/engine.h"
 
 namespace fieldops {
@@ -80,6 +81,26 @@ TEST(RefTest, StaticInstanceFieldsBehaveLikePointers) {
     EXPECT_EQ(GameObject::Find("M2"), nullptr);
   }
   EXPECT_FALSE(Manager::instance);  // the engine took the object with it
+}
+
+struct Follower : Component {
+  Ref<Transform> target;  // authored, but the target has gone
+  int updates = 0;
+  void Update() override {
+    ++updates;
+    transform().SetPosition(target->position());
+  }
+};
+
+TEST(RefTest, GoingThroughAnEmptyRefEndsOnlyThatCallWithALogLine) {
+  LogCapture log;
+  Engine engine;
+  Follower& f = GameObject::Create("F").AddComponent<Follower>();
+  EXPECT_THROW(f.target->position(), std::logic_error);
+  engine.RunFrames(2);
+  EXPECT_EQ(f.updates, 2);
+  EXPECT_EQ(log.Count(LogType::Exception), 2);
+  EXPECT_TRUE(log.Contains("Follower.Update: Ref<fieldops::Transform> is empty"));
 }
 
 }  // namespace
