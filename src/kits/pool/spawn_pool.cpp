@@ -75,9 +75,18 @@ void SpawnPool::Fill(PrefabPool& pool) {
   const auto want = static_cast<std::size_t>(pool.preloadAmount);
   pool.instances.reserve(want);
   pool.spawnedAt.reserve(want);
+  const std::size_t before = pool.instances.size();
   while (pool.instances.size() < want) {
     pool.instances.emplace_back(&MakeCopy(*pool.prefab));
     pool.spawnedAt.push_back(0);
+  }
+  // Give the group room for every copy at once, so handing them all out later allocates nothing:
+  // the copies are inactive, so the visit sends no engine calls.
+  for (std::size_t i = before; i < pool.instances.size(); ++i) {
+    pool.instances[i]->transform().SetParent(&group(), false);
+  }
+  for (std::size_t i = before; i < pool.instances.size(); ++i) {
+    pool.instances[i]->transform().SetParent(&Holder(), false);
   }
   pool.filled = true;
 }
