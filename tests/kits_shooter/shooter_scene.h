@@ -36,14 +36,15 @@ class TestZone : public Component, public HitZone {
     bool isPlayer = false;
     bool isExplosion = false;
   };
-  Ref<CharacterDamage> record;
+  /// Reaches the damage record through the character's controller, as the game's zones do.
+  Ref<CharacterAI> ai;
   float damageMultiplier = 1.0f;
   std::vector<Hit> hits;
 
   void ApplyDamage(float damage, Vector3 attackDirection, Vector3 attackerPosition,
                    Transform* attacker, bool isPlayer, bool isExplosion) override {
     hits.push_back({damage, isPlayer, isExplosion});
-    if (CharacterDamage* r = record.get()) {
+    if (CharacterDamage* r = ai ? ai->damageRecord() : nullptr) {
       r->ApplyDamage(isPlayer ? damage * damageMultiplier : damage, attackDirection,
                      attackerPosition, attacker, isPlayer, isExplosion, nullptr, 2.75f);
     }
@@ -120,7 +121,7 @@ class ShooterScene {
     body.SetTag("Flesh");
     body.transform().SetLocalPosition({0, 1, 0});
     body.AddComponent<BoxCollider>(Vector3{0.6f, 1.8f, 0.6f});
-    body.AddComponent<TestZone>().record = &record;
+    body.AddComponent<TestZone>().ai = &ai;
     return t;
   }
 

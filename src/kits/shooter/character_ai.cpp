@@ -69,6 +69,12 @@ void CharacterAI::Start() {
   if (!player) player = PlayerCharacter::current();
 }
 
+CharacterDamage* CharacterAI::damageRecord() const {
+  // Also on templates and copies that have not woken yet.
+  if (CharacterDamage* d = damage_.get()) return d;
+  return GetComponent<CharacterDamage>();
+}
+
 bool CharacterAI::isAlive() const {
   if (!isActiveAndEnabled()) return false;
   const CharacterDamage* d = damage_.get();

@@ -60,6 +60,8 @@ class CharacterAI : public Component {
 
   /// Every woken controller in creation order.
   static const std::vector<Ref<CharacterAI>>& All();
+  /// The character's damage record (on the same object); what its hit zones hand hits to.
+  CharacterDamage* damageRecord() const;
   /// Alive: enabled on an object in play, and its damage record not dead.
   bool isAlive() const;
   /// Called by the damage record for every hit the character takes.
