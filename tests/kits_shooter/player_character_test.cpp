@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/nav_mesh.h"
+#include "engine/nav_mesh_data.h"
 #include "engine/physics.h"
 #include "engine/time.h"
 #include "kits/shooter/health_text.h"
@@ -153,6 +155,26 @@ TEST(AutoFireTest, FiresOnlyAtFleshWhileTheHookIsOn) {
       EXPECT_GE(hookReads, 29) << "read every frame";
     }
   }
+}
+
+}  // namespace
+}  // namespace fieldops::testing
+
+namespace fieldops::testing {
+namespace {
+
+TEST(PlayerOnNavMeshTest, StepsStayOnTheMesh) {
+  ShooterScene scene;
+  NavMeshData floor;
+  floor.AddQuad({-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5});
+  NavMeshDataInstance added = NavMesh::AddNavMeshData(floor);
+  scene.input->moveY = 1.0f;
+  scene.RunSeconds(4.0);  // 20 units at full speed, but the floor ends at z = 5
+  const Vector3 p = scene.playerObject->transform().position();
+  EXPECT_LE(p.z, 5.2f);
+  EXPECT_GT(p.z, 4.0f);
+  EXPECT_FLOAT_EQ(p.y, scene.player->heightAboveGround);
+  NavMesh::RemoveData(added);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "kits/shooter/player_character.h"
 
 #include "engine/game_object.h"
+#include "engine/nav_mesh.h"
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "kits/shooter/input_control.h"
@@ -78,7 +79,14 @@ void PlayerCharacter::FixedUpdate() {
   wish.y = 0.0f;
   if (wish.sqrMagnitude() < 1e-8f) return;
   const Vector3 step = Vector3::ClampMagnitude(wish, speedLimit_) * (walkSpeed * Time::deltaTime());
-  transform().SetPosition(transform().position() + step);
+  Vector3 to = transform().position() + step;
+  if (NavMesh::dataCount() > 0) {
+    NavMeshHit ground;
+    const Vector3 feet = to - Vector3::up() * heightAboveGround;
+    if (!NavMesh::SamplePosition(feet, ground, 1.0f, NavMesh::AllAreas)) return;
+    to = ground.position + Vector3::up() * heightAboveGround;
+  }
+  transform().SetPosition(to);
 }
 
 void PlayerCharacter::HealPlayer(float amount, bool isHungerThirstHeal) {

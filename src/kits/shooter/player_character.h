@@ -6,7 +6,8 @@
 // run out, the death sequence: fade out, wait 0.1 s, then the game's failure step
 // (ShooterHooks::playerDeathFinished), exactly once.
 //
-// The player is also the hit zone that enemy shots land on.
+// The player is also the hit zone that enemy shots land on; give its object a solid (not trigger)
+// collider, since shots pass through triggers.
 
 #include "engine/component.h"
 #include "engine/math.h"
@@ -30,6 +31,9 @@ class PlayerCharacter : public Component, public HitZone {
   float diagonalStrafeAmount = 0.7071f;
   /// Degrees of turn per unit of look input.
   float lookSpeed = 1.0f;
+  /// Height of the player's transform above the ground it stands on; with navigation data in the
+  /// scene every step is kept on the mesh at this height (a step off the mesh is not taken).
+  float heightAboveGround = 1.0f;
   float minimumPitch = -80.0f;
   float maximumPitch = 80.0f;
   /// Time scale during slow motion.

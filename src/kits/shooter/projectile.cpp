@@ -24,7 +24,7 @@ void Projectile::FixedUpdate() {
   }
   if (resting) return;
   const Vector3 from = transform().position();
-  if (!explodeOnImpact) velocity += Vector3::down() * (9.81f * dt);
+  if (!explodeOnImpact) velocity += Physics::gravity() * dt;
   Vector3 to = from + velocity * dt;
   const Vector3 path = to - from;
   const float length = path.magnitude();
