@@ -71,7 +71,8 @@ void Engine::State::EnableComponent(Component& c) {
   if (c.onEnableCalled_ || c.destroyed_) return;
   c.onEnableCalled_ = true;
   AddToUpdateList(c);
-  if (!c.started_ && !c.startQueued_) {
+  // The Transform has nothing to start; keeping it out of the queue halves the work per object.
+  if (!c.started_ && !c.startQueued_ && &c != c.gameObject_->transform_) {
     c.startQueued_ = true;
     startQueue.push_back(c.handle());
   }

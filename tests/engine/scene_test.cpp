@@ -14,6 +14,21 @@ namespace {
 using testing::Journal;
 using testing::Recorder;
 
+// The game manager's pattern: the first copy survives every load, a later copy removes itself.
+struct PersistentManager : Component {
+  static inline Ref<PersistentManager> instance;
+  int starts = 0;
+  void Awake() override {
+    if (instance) {
+      Destroy(&gameObject());
+      return;
+    }
+    instance = this;
+    DontDestroyOnLoad(&gameObject());
+  }
+  void Start() override { ++starts; }
+};
+
 class SceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -135,6 +150,44 @@ TEST_F(SceneTest, ObjectsOfTheStartSceneGoWithTheFirstLoad) {
   engine.Step(0.1);
   EXPECT_EQ(GameObject::Find("Loose"), nullptr);
   EXPECT_EQ(journal[2], "Loose.OnDisable");
+}
+
+TEST_F(SceneTest, PersistentSingletonSurvivesAndItsLaterCopiesGo) {
+  engine.AddScene("Boot", [] {
+    GameObject::Create("GameManager").AddComponent<PersistentManager>();
+    GameObject::Create("Consent");
+  });
+  SceneManager::LoadScene("Boot");
+  engine.Step(0.1);
+  PersistentManager* first = PersistentManager::instance.get();
+  ASSERT_NE(first, nullptr);
+  for (const char* next : {"Menu", "Boot", "Game", "Boot"}) {
+    SceneManager::LoadScene(next);
+    engine.Step(0.1);
+    EXPECT_EQ(PersistentManager::instance.get(), first) << next;
+    EXPECT_EQ(Object::FindObjectsOfType<PersistentManager>().size(), 1u) << next;
+  }
+  EXPECT_EQ(first->starts, 1);
+}
+
+TEST_F(SceneTest, InstantiateInsideABuilderWaitsForTheBuilderLikeEverythingElse) {
+  struct Probe : Component {
+    Ref<GameObject> wired;
+    bool wiredInAwake = false;
+    void Awake() override { wiredInAwake = static_cast<bool>(wired); }
+  };
+  GameObject& tmpl = GameObject::CreateTemplate("Card");
+  tmpl.AddComponent<Probe>();
+  Probe* copy = nullptr;
+  engine.AddScene("Cards", [&] {
+    GameObject& holder = GameObject::Create("Holder");
+    copy = &Object::Instantiate(*tmpl.GetComponent<Probe>(), &holder.transform());
+    copy->wired = &holder;
+  });
+  SceneManager::LoadScene("Cards");
+  engine.Step(0.1);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(copy->wiredInAwake);
 }
 
 }  // namespace
