@@ -19,10 +19,23 @@ struct Triangle {
   Vector3 lo, hi;  // box around the triangle, for quick rejection
 };
 
+// Each data set keeps a uniform grid over x and z: a cell lists the triangles whose boxes reach
+// into it, so a query looks only at the cells within its reach instead of every triangle. The
+// vertical axis needs no cells: a triangle's 3-D distance is never below its horizontal one.
 struct Instance {
   std::uint32_t id = 0;
   std::vector<Triangle> triangles;
   Vector3 lo, hi;
+  float cellSize = 1.0f;
+  int nx = 1;
+  int nz = 1;
+  std::vector<std::uint32_t> cellStart;  // nx * nz + 1 offsets into cellTriangles
+  std::vector<std::uint32_t> cellTriangles;
+  mutable std::vector<std::uint32_t> visited;  // per triangle: the query that last tested it
+  mutable std::uint32_t query = 0;
+
+  int CellX(float x) const { return Mathf::Clamp(Mathf::FloorToInt((x - lo.x) / cellSize), 0, nx - 1); }
+  int CellZ(float z) const { return Mathf::Clamp(Mathf::FloorToInt((z - lo.z) / cellSize), 0, nz - 1); }
 };
 
 struct Registry {
@@ -111,6 +124,95 @@ bool NavMeshDataInstance::valid() const {
   return false;
 }
 
+namespace {
+
+constexpr int kMaxCellsPerAxis = 256;
+
+void BuildGrid(Instance& inst) {
+  const float width = inst.hi.x - inst.lo.x;
+  const float depth = inst.hi.z - inst.lo.z;
+  const float count = static_cast<float>(inst.triangles.size());
+  // About two triangles per cell on an evenly covered section.
+  const float area = Mathf::Max(width * depth, 1e-6f);
+  inst.cellSize = Mathf::Max(std::sqrt(area * 2.0f / Mathf::Max(count, 1.0f)), 1e-3f);
+  inst.cellSize = Mathf::Max(inst.cellSize, Mathf::Max(width, depth) / static_cast<float>(kMaxCellsPerAxis));
+  inst.nx = Mathf::Clamp(Mathf::FloorToInt(width / inst.cellSize) + 1, 1, kMaxCellsPerAxis);
+  inst.nz = Mathf::Clamp(Mathf::FloorToInt(depth / inst.cellSize) + 1, 1, kMaxCellsPerAxis);
+  const std::size_t cells = static_cast<std::size_t>(inst.nx) * static_cast<std::size_t>(inst.nz);
+  std::vector<std::uint32_t> counts(cells + 1, 0);
+  auto forCells = [&inst](const Triangle& t, auto visit) {
+    for (int z = inst.CellZ(t.lo.z); z <= inst.CellZ(t.hi.z); ++z) {
+      for (int x = inst.CellX(t.lo.x); x <= inst.CellX(t.hi.x); ++x) {
+        visit(static_cast<std::size_t>(z) * static_cast<std::size_t>(inst.nx) + static_cast<std::size_t>(x));
+      }
+    }
+  };
+  for (const Triangle& t : inst.triangles) forCells(t, [&](std::size_t c) { ++counts[c + 1]; });
+  for (std::size_t c = 0; c < cells; ++c) counts[c + 1] += counts[c];
+  inst.cellStart = counts;
+  inst.cellTriangles.assign(counts[cells], 0);
+  // Filled in triangle order, so each cell lists its triangles in the order they were given.
+  for (std::uint32_t i = 0; i < inst.triangles.size(); ++i) {
+    forCells(inst.triangles[i], [&](std::size_t c) { inst.cellTriangles[counts[c]++] = i; });
+  }
+  inst.visited.assign(inst.triangles.size(), 0);
+}
+
+struct Best {
+  bool found = false;
+  float distSq = 0.0f;
+  const Instance* instance = nullptr;
+  std::uint32_t triangle = 0;
+  Vector3 position;
+  std::int32_t mask = 0;
+};
+
+// Tests the triangles in the cells within `reach` of p (horizontally) against the best so far.
+// On equal distances the earlier triangle of the same data wins; across data sets the one added
+// first, which the caller visits first.
+void SearchCells(const Instance& inst, Vector3 p, float reach, std::int32_t areaMask, float limitSq,
+                 Best& best) {
+  if (++inst.query == 0) {  // the stamp wrapped: forget every old stamp once
+    std::fill(inst.visited.begin(), inst.visited.end(), 0u);
+    inst.query = 1;
+  }
+  const int x0 = inst.CellX(p.x - reach);
+  const int x1 = inst.CellX(p.x + reach);
+  const int z0 = inst.CellZ(p.z - reach);
+  const int z1 = inst.CellZ(p.z + reach);
+  for (int z = z0; z <= z1; ++z) {
+    for (int x = x0; x <= x1; ++x) {
+      const std::size_t cell = static_cast<std::size_t>(z) * static_cast<std::size_t>(inst.nx) + static_cast<std::size_t>(x);
+      for (std::uint32_t k = inst.cellStart[cell]; k < inst.cellStart[cell + 1]; ++k) {
+        const std::uint32_t i = inst.cellTriangles[k];
+        if (inst.visited[i] == inst.query) continue;
+        inst.visited[i] = inst.query;
+        const Triangle& t = inst.triangles[i];
+        if ((t.bit & areaMask) == 0) continue;
+        const float bound = best.found ? best.distSq : limitSq;
+        if (BoxDistanceSq(p, t.lo, t.hi) > bound) continue;
+        const Vector3 q = ClosestPointOnTriangle(p, t.a, t.b, t.c);
+        const float dSq = (q - p).sqrMagnitude();
+        bool better;
+        if (!best.found) {
+          better = dSq <= limitSq;  // the limit itself counts
+        } else {
+          better = dSq < best.distSq || (dSq == best.distSq && best.instance == &inst && i < best.triangle);
+        }
+        if (!better) continue;
+        best.found = true;
+        best.distSq = dSq;
+        best.instance = &inst;
+        best.triangle = i;
+        best.position = q;
+        best.mask = t.bit;
+      }
+    }
+  }
+}
+
+}  // namespace
+
 NavMeshDataInstance NavMesh::AddNavMeshData(const NavMeshData& data) {
   Registry& r = registry();
   Instance inst;
@@ -130,6 +232,7 @@ NavMeshDataInstance NavMesh::AddNavMeshData(const NavMeshData& data) {
     inst.hi = Max3(inst.hi, tri.hi);
     inst.triangles.push_back(tri);
   }
+  if (!inst.triangles.empty()) BuildGrid(inst);
   r.instances.push_back(std::move(inst));
   return NavMeshDataInstance{r.lastId};
 }
@@ -147,27 +250,34 @@ bool NavMesh::SamplePosition(Vector3 sourcePosition, NavMeshHit& hit, float maxD
                              std::int32_t areaMask) {
   hit = NavMeshHit{};
   if (!(maxDistance >= 0.0f) || !Finite(sourcePosition)) return false;
+  const Vector3 p = sourcePosition;
   const float limitSq = maxDistance * maxDistance;
-  float bestSq = limitSq;
-  bool found = false;
+  Best best;
   for (const Instance& inst : registry().instances) {
-    if (inst.triangles.empty() || BoxDistanceSq(sourcePosition, inst.lo, inst.hi) > bestSq) continue;
-    for (const Triangle& t : inst.triangles) {
-      if ((t.bit & areaMask) == 0) continue;
-      if (BoxDistanceSq(sourcePosition, t.lo, t.hi) > bestSq) continue;
-      const Vector3 q = ClosestPointOnTriangle(sourcePosition, t.a, t.b, t.c);
-      const float dSq = (q - sourcePosition).sqrMagnitude();
-      // The first candidate may sit exactly on the limit; later ones must be strictly nearer.
-      if (found ? !(dSq < bestSq) : dSq > bestSq) continue;
-      found = true;
-      bestSq = dSq;
-      hit.position = q;
-      hit.mask = t.bit;
+    if (inst.triangles.empty()) continue;
+    const float bound = best.found ? best.distSq : limitSq;
+    if (BoxDistanceSq(p, inst.lo, inst.hi) > bound) continue;
+    const float bound3 = std::sqrt(bound);
+    // A search of the whole grid is bounded by the distance to its farthest corner.
+    const Vector3 far{Mathf::Max(Mathf::Abs(p.x - inst.lo.x), Mathf::Abs(p.x - inst.hi.x)), 0.0f,
+                      Mathf::Max(Mathf::Abs(p.z - inst.lo.z), Mathf::Abs(p.z - inst.hi.z))};
+    const float whole = far.magnitude() + inst.cellSize;
+    if (bound3 <= whole) {
+      SearchCells(inst, p, bound3, areaMask, limitSq, best);
+      continue;
+    }
+    // Unbounded (or very wide) search: widen a ring until it holds a hit, which is then nearer
+    // than anything outside it.
+    for (float reach = inst.cellSize;; reach *= 2.0f) {
+      SearchCells(inst, p, Mathf::Min(reach, whole), areaMask, limitSq, best);
+      if ((best.found && best.distSq <= reach * reach) || reach >= whole) break;
     }
   }
-  if (!found) return false;
+  if (!best.found) return false;
   hit.hit = true;
-  hit.distance = std::sqrt(bestSq);
+  hit.position = best.position;
+  hit.mask = best.mask;
+  hit.distance = std::sqrt(best.distSq);
   return true;
 }
 

@@ -54,8 +54,10 @@ void NavMeshAgent::Update() {
   const Vector3 wanted = Vector3::MoveTowards(from, destination_, step);
   NavMeshHit hit;
   // The wanted point is at most `step` from the agent, so when the agent is on the mesh its
-  // nearest mesh point is too; the margin lets an agent that starts a little off reach it.
-  isOnNavMesh_ = NavMesh::SamplePosition(wanted, hit, step + kPlacementDistance, areaMask_);
+  // nearest mesh point is too, and the narrow query looks at a cell or two. The wide one lets an
+  // agent that code put a little off the mesh get back on.
+  isOnNavMesh_ = NavMesh::SamplePosition(wanted, hit, step * 1.001f + 1e-4f, areaMask_) ||
+                 NavMesh::SamplePosition(wanted, hit, step + kPlacementDistance, areaMask_);
   if (!isOnNavMesh_) return;
   const Vector3 moved = hit.position - from;
   t.SetPosition(hit.position);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/debug.h"
 #include "engine/engine.h"
@@ -77,6 +78,48 @@ TEST_F(NavigationTest, SamplePositionMeasuresInThreeDimensionsAndHonoursTheAreaM
     EXPECT_NEAR(Vector3::Distance(hit.position, c.position), 0.0f, 1e-5f);
     EXPECT_NEAR(hit.distance, c.distance, 1e-5f);
     EXPECT_EQ(hit.mask, c.hitMask);
+  }
+}
+
+TEST_F(NavigationTest, LargeMeshesAnswerLikeTheirGeometry) {
+  // Scattered level tiles at different heights over x, z in -40..40: the nearest point of a
+  // query is its clamp onto the nearest tile, which checks the search over many triangles (and
+  // its grid) against plain geometry.
+  struct Tile {
+    float x, z, y;
+  };
+  std::vector<Tile> tiles;
+  NavMeshData data("Scattered");
+  for (int x = 0; x < 40; ++x) {
+    for (int z = 0; z < 40; ++z) {
+      if ((x * 7 + z * 3) % 5 != 0) continue;
+      const Tile t{static_cast<float>(x) * 2.0f - 40.0f, static_cast<float>(z) * 2.0f - 40.0f,
+                   static_cast<float>((x + 2 * z) % 4) * 0.5f};
+      tiles.push_back(t);
+      data.AddQuad({t.x, t.y, t.z}, {t.x, t.y, t.z + 2}, {t.x + 2, t.y, t.z + 2}, {t.x + 2, t.y, t.z});
+    }
+  }
+  NavMesh::AddNavMeshData(data);
+  std::uint32_t seed = 7u;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / 16777216.0f;
+  };
+  for (int i = 0; i < 3000; ++i) {
+    const Vector3 p{next() * 140.0f - 70.0f, next() * 10.0f - 5.0f, next() * 140.0f - 70.0f};
+    const float maxDistance = i % 3 == 0 ? Mathf::Infinity : next() * 6.0f;
+    float distance = Mathf::Infinity;
+    for (const Tile& t : tiles) {
+      const Vector3 q{Mathf::Clamp(p.x, t.x, t.x + 2), t.y, Mathf::Clamp(p.z, t.z, t.z + 2)};
+      distance = Mathf::Min(distance, Vector3::Distance(p, q));
+    }
+    NavMeshHit hit;
+    const bool found = NavMesh::SamplePosition(p, hit, maxDistance, NavMesh::AllAreas);
+    if (std::fabs(distance - maxDistance) < 1e-3f) continue;  // too close to the limit to judge
+    ASSERT_EQ(found, distance <= maxDistance) << p.x << " " << p.y << " " << p.z << " within " << maxDistance;
+    if (found) {
+      ASSERT_NEAR(hit.distance, distance, 1e-3f);
+    }
   }
 }
 
