@@ -1,4 +1,6 @@
 #include "engine/engine.h"
+#include "engine/preference_store.h"
+#include "engine/random.h"
 
 #include <algorithm>
 #include <cmath>
@@ -356,6 +358,9 @@ Engine::Engine() {
   state_ = std::make_unique<State>();
   currentEngine = this;
   Time::Reset();
+  // Every engine starts like a fresh process: the default seed, preferences read from disk.
+  Random::InitState(Random::kDefaultSeed);
+  PreferenceStore::Unload();
 }
 
 Engine::~Engine() {
@@ -383,6 +388,7 @@ Engine::~Engine() {
   s.delayedCalls.Clear();
   currentEngine = nullptr;
   Time::Reset();
+  PreferenceStore::Unload();
 }
 
 Engine& Engine::current() {
@@ -508,6 +514,8 @@ void Engine::SetApplicationPaused(bool paused) {
     EngineSystem* sys = s.systems[i];
     CallSystem("ApplicationPause", [&] { sys->ApplicationPause(paused); });
   }
+  // A phone may end a backgrounded app without warning: the preferences go to disk now.
+  if (paused) PreferenceStore::Save();
 }
 
 bool Engine::applicationPaused() const { return state_->paused; }
@@ -521,6 +529,7 @@ void Engine::Quit() {
     EngineSystem* sys = s.systems[i];
     CallSystem("ApplicationQuit", [sys] { sys->ApplicationQuit(); });
   }
+  PreferenceStore::Save();
   s.quit = true;
 }
 

@@ -1,0 +1,79 @@
+#pragma once
+// Storage: the persistent data folder and the one way the game writes a file.
+//
+// Every save goes through WriteFileAtomic: the bytes go to a temporary file in the same folder,
+// are flushed to the device, and the temporary file is renamed over the old one. A failure at
+// any step leaves the old file whole, so a crash or a full disk never costs the player the save
+// they already had.
+//
+// Two seams exist for tests: a fault hook that makes a chosen step fail as the device would, and
+// kill points, named places inside a save where a crash-safety test may end the process.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fieldops {
+
+/// A file or folder operation failed; the message names the path and the cause.
+class StorageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// The steps of an atomic write, in order.
+enum class WriteStep { CreateTemp, WriteTemp, Flush, Rename };
+
+class Storage {
+ public:
+  /// The folder that holds the save files and the preference file. Until a path is set it is the
+  /// user's data directory ($XDG_DATA_HOME/fieldops, else ~/.local/share/fieldops).
+  static const std::string& persistentDataPath();
+  /// Changes the folder. The preference store follows: it reads the new folder's file on next use.
+  static void SetPersistentDataPath(std::string path);
+  /// Creates the data folder when it is missing. Throws StorageError naming the path when it
+  /// cannot be created or is not a folder.
+  static void EnsureDataFolder();
+  /// The path of a file in the data folder.
+  static std::filesystem::path PathOf(std::string_view fileName);
+
+  /// Writes `bytes` to `path` atomically (see above), creating the data folder when the file
+  /// lies in it. Throws StorageError naming the path and the failing step.
+  static void WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+  static void WriteFileAtomic(const std::filesystem::path& path, std::string_view text);
+
+  /// Reads a whole file of at most `maxBytes`. Empty when the file does not exist; throws
+  /// StorageError when it cannot be read, is not a regular file, or is larger than the limit.
+  static std::optional<std::vector<std::uint8_t>> ReadFile(const std::filesystem::path& path,
+                                                            std::size_t maxBytes);
+
+  /// Renames a file aside to "<name>.corrupt-<stamp>" so that a later save cannot overwrite what
+  /// may still be recovered. Returns the new path; throws StorageError when the rename fails.
+  static std::filesystem::path SetAside(const std::filesystem::path& path, std::string_view reason);
+
+  /// Deletes a file; a missing file is not an error. Throws StorageError on other failures.
+  static void DeleteFile(const std::filesystem::path& path);
+
+  // --- Test seams ---
+
+  /// Called before each step of every atomic write; returning true makes that step fail as an
+  /// I/O error would. Empty (the default) fails nothing.
+  using FaultHook = std::function<bool(WriteStep step, const std::filesystem::path& target)>;
+  static void SetFaultHook(FaultHook hook);
+
+  /// Called at every named kill point with its name and the file concerned (may be empty).
+  /// Points inside an atomic write: "after-temp-write", "after-flush", "after-rename". Callers
+  /// add their own with KillPoint ("between-files", "inside-preference-write").
+  using KillPointHook = std::function<void(std::string_view point, const std::filesystem::path& file)>;
+  static void SetKillPointHook(KillPointHook hook);
+  static void KillPoint(std::string_view point, const std::filesystem::path& file = {});
+};
+
+}  // namespace fieldops
