@@ -13,7 +13,10 @@ void NavMeshAgent::OnEnable() {
   velocity_ = Vector3::zero();
 }
 
-void NavMeshAgent::OnDisable() { velocity_ = Vector3::zero(); }
+void NavMeshAgent::OnDisable() {
+  // A pooled character handed out again must not walk on toward where its last life was going.
+  ResetPath();
+}
 
 bool NavMeshAgent::SetDestination(Vector3 target) {
   NavMeshHit hit;

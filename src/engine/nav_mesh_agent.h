@@ -7,7 +7,8 @@
 // line leaves the mesh, the agent slides along the mesh's edge instead (there is no path
 // finding; the sections are open ground). The agent reads its object's position at every step,
 // so code may move the object (a spawner placing a pooled enemy) and the agent carries on from
-// there. An agent that is not within kPlacementDistance of the mesh does not move.
+// there. An agent that is not within kPlacementDistance of the mesh does not move. Enabling the
+// agent puts it on the mesh; disabling it (or deactivating its object) forgets the destination.
 
 #include <cstdint>
 

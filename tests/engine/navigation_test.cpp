@@ -244,5 +244,19 @@ TEST_F(NavigationTest, WarpPlacesOnTheMeshAndForgetsTheDestination) {
   EXPECT_EQ(go.transform().position(), (Vector3{5, 0, 5}));
 }
 
+TEST_F(NavigationTest, AReusedAgentStartsWithoutItsOldDestination) {
+  NavMesh::AddNavMeshData(Floor("Floor", 0, 0, 10, 10, 0, 0));
+  GameObject& go = GameObject::Create("Enemy");
+  NavMeshAgent& agent = go.AddComponent<NavMeshAgent>();
+  agent.SetDestination({9, 0, 9});
+  go.SetActive(false);  // back to the pool
+  go.transform().SetPosition({2, 0.5f, 2});
+  go.SetActive(true);  // handed out at a new place
+  EXPECT_FALSE(agent.hasPath());
+  EXPECT_EQ(go.transform().position(), (Vector3{2, 0, 2}));
+  engine.Step(0.25);
+  EXPECT_EQ(go.transform().position(), (Vector3{2, 0, 2}));
+}
+
 }  // namespace
 }  // namespace fieldops
