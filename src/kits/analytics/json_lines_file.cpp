@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <system_error>
 #include <algorithm>
 
 #include "engine/debug.h"
@@ -46,6 +47,11 @@ bool JsonLinesFile::Open() {
     errno = ENOENT;
     Fail("open");
     return false;
+  }
+  // The data folder does not exist before the first save, and the first events come earlier.
+  if (path_.has_parent_path()) {
+    std::error_code ignored;  // a failure shows as the open's own error below
+    std::filesystem::create_directories(path_.parent_path(), ignored);
   }
   errno = 0;
   file_ = std::fopen(path_.c_str(), "a+b");

@@ -4,6 +4,8 @@
 // torn last line left by an earlier crash is closed with a newline before anything is appended,
 // so it cannot swallow the next record.
 //
+// The file's folder is created when it is missing.
+//
 // Failures never reach the caller as exceptions: logging must not stop the game. They are
 // written to the debug log (once per run of failures, not once per line) and reported by
 // Append's result.

@@ -1,0 +1,13 @@
+#include "kits/notifications/notification_service.h"
+
+#include "engine/game_object.h"
+
+namespace fieldops {
+
+void NotificationService::Awake() {
+  if (instance_) return;  // a second service stays inert
+  instance_ = this;
+  Object::DontDestroyOnLoad(&gameObject());
+}
+
+}  // namespace fieldops
