@@ -80,6 +80,42 @@ void BM_MissionFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MissionFrame)->Arg(30)->Arg(120);
 
+// The frame budget of the engine itself: 1,000 active components, one in ten running a routine
+// that waits and one in ten rescheduling a delayed call.
+struct Ticker : Component {
+  int frames = 0;
+  int kind = 0;  // 0 update only, 1 routine, 2 delayed call
+  Routine Loop() {
+    while (true) {
+      co_await WaitForSeconds(0.1f);
+      ++frames;
+    }
+  }
+  void Start() override {
+    if (kind == 1) StartCoroutine(Loop());
+    if (kind == 2) Reschedule();
+  }
+  void Reschedule() {
+    Invoke("Tick", [this] { ++frames; Reschedule(); }, 0.05f);
+  }
+  void Update() override { ++frames; }
+};
+
+void BM_EngineFrame(benchmark::State& state) {
+  Engine engine;
+  for (int i = 0; i < state.range(0); ++i) {
+    Ticker& t = GameObject::Create("Ticker").AddComponent<Ticker>();
+    t.kind = i % 10 == 1 ? 1 : (i % 10 == 2 ? 2 : 0);
+  }
+  engine.RunFrames(600, 1.0 / 60.0);
+  const std::uint64_t before = bench::AllocationCount();
+  for (auto _ : state) engine.Step(1.0 / 60.0);
+  state.counters["allocs/frame"] = benchmark::Counter(
+      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
+  state.counters["components"] = static_cast<double>(engine.updateListSize());
+}
+BENCHMARK(BM_EngineFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
 void BM_EventRaise(benchmark::State& state) {
   Engine engine;
   for (int i = 0; i < state.range(0); ++i) GameObject::Create("L").AddComponent<Character>();
