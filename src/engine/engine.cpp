@@ -1,6 +1,10 @@
 #include "engine/engine.h"
 #include "engine/preference_store.h"
 #include "engine/random.h"
+#include "engine/nav_mesh.h"
+#include "engine/audio_listener.h"
+#include "engine/audio_log.h"
+#include "engine/render_settings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -361,6 +365,10 @@ Engine::Engine() {
   // Every engine starts like a fresh process: the default seed, preferences read from disk.
   Random::InitState(Random::kDefaultSeed);
   PreferenceStore::Unload();
+  NavMesh::RemoveAllData();
+  AudioListener::SetVolume(1.0f);
+  AudioLog::Clear();
+  RenderSettings::SetSkybox(nullptr);
 }
 
 Engine::~Engine() {
