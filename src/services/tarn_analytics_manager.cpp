@@ -5,11 +5,14 @@
 #include <string>
 
 #include "engine/debug.h"
+#include "kits/analytics/analytics_service.h"
 
 namespace fieldops {
 
 void TarnAnalyticsManager::reportGeneralEvent(std::string_view generalEventString) {
-  // ANALYTICS_SEND
+  if (AnalyticsService* analytics = AnalyticsService::Instance()) {
+    analytics->RecordDesignEvent(generalEventString);
+  }
   std::string line = "Analytics event: ";
   line += generalEventString;
   Debug::Log(line);

@@ -1,0 +1,14 @@
+#pragma once
+// PlayBGMOnStart: switches the music to the menu track on its first frame (the mission track
+// stops, the menu track starts over from its beginning).
+
+#include "engine/component.h"
+
+namespace fieldops {
+
+class PlayBGMOnStart final : public Component {
+ protected:
+  void Start() override;
+};
+
+}  // namespace fieldops

@@ -1,0 +1,16 @@
+#pragma once
+// PlayButtonClickSound: the click sound of the button on the same object.
+
+#include "engine/component.h"
+
+namespace fieldops {
+
+class PlayButtonClickSound final : public Component {
+ public:
+  void PlayButtonClick();
+
+ protected:
+  void Start() override;
+};
+
+}  // namespace fieldops
