@@ -1,0 +1,92 @@
+#include "core/global_game_manager.h"
+
+#include <array>
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/global_strings_container.h"
+#include "core/save_file.h"
+#include "engine/debug.h"
+#include "engine/game_object.h"
+#include "engine/preference_store.h"
+
+namespace fieldops {
+
+namespace {
+
+constexpr std::array<std::string_view, 3> kSaveFileNames = {
+    LevelDataAsset::kFileName, GlobalGameDataAsset::kFileName, WeaponDataAsset::kFileName};
+
+}  // namespace
+
+void GlobalGameManager::Awake() {
+  if (!instance) {
+    instance = this;
+  } else if (instance.get() != this) {
+    // A later load of the first scene brought a copy: the running instance stays as it is.
+    isDuplicate_ = true;
+    Destroy(&gameObject());
+  }
+  DontDestroyOnLoad(&gameObject());
+}
+
+void GlobalGameManager::Start() {
+  if (isDuplicate_) return;
+  LoadData();
+  isAutoFiringEnabled = PreferenceStore::GetInt(GlobalStringsContainer::AUTOFIRE_PREF, 0) == 1;
+}
+
+void GlobalGameManager::OnApplicationPause(bool paused) {
+  if (isDuplicate_ || !paused) return;
+  SaveData();
+}
+
+void GlobalGameManager::OnApplicationQuit() {
+  if (isDuplicate_) return;
+  SaveData();
+}
+
+void GlobalGameManager::LoadData() {
+  SaveFile::RecoverInterruptedCommit(kSaveFileNames);
+  // Each store logs and sets aside a file it cannot decode and keeps its authored values, so
+  // one damaged file does not cost the progress kept in the other two.
+  if (LevelDataAsset* levels = levelData.get()) levels->LoadData();
+  if (GlobalGameDataAsset* profile = globalData.get()) profile->LoadData();
+  if (WeaponDataAsset* weapons = weaponData.get()) weapons->LoadData();
+}
+
+void GlobalGameManager::SaveData() {
+  // Everything is encoded before the first byte reaches storage, so an encoding fault cannot
+  // leave a half-written set either.
+  struct Part {
+    SaveFile* file = nullptr;
+    std::vector<std::uint8_t> bytes;
+  };
+  std::array<Part, 3> parts;
+  std::size_t count = 0;
+  auto encode = [&](auto* store) {
+    if (store == nullptr) return;
+    Part& part = parts[count];
+    try {
+      store->SerializeSave(part.bytes);
+    } catch (const std::exception& e) {
+      Debug::LogError(std::string(store->kFileName) + ": not saved: " + e.what());
+      return;
+    }
+    part.file = &store->saveFile();
+    ++count;
+  };
+  encode(levelData.get());
+  encode(globalData.get());
+  encode(weaponData.get());
+
+  std::vector<SaveFile::Entry> entries;
+  entries.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) entries.push_back({parts[i].file, parts[i].bytes});
+  SaveFile::CommitAll(entries);
+}
+
+}  // namespace fieldops

@@ -1,0 +1,139 @@
+#include "core/level_data_asset.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+#include "core/codec/save_record_codec.h"
+#include "core/core_views.h"
+#include "core/global_game_manager.h"
+#include "engine/debug.h"
+
+namespace fieldops {
+
+namespace {
+
+// The profile's switches reach the catalogue through the game manager, as for every Part.
+const GlobalGameDataAsset* Profile() {
+  GlobalGameManager* manager = GlobalGameManager::instance.get();
+  return manager == nullptr ? nullptr : manager->globalData.get();
+}
+
+}  // namespace
+
+std::string LevelDataAsset::SectionName(int secNumber) const {
+  if (secNumber < 0 || static_cast<std::size_t>(secNumber) >= levels.size() ||
+      levels[static_cast<std::size_t>(secNumber)] == nullptr) {
+    throw std::out_of_range("LevelDataAsset.SectionName: no section " + std::to_string(secNumber) +
+                            " (the catalogue has " + std::to_string(levels.size()) + ")");
+  }
+  return levels[static_cast<std::size_t>(secNumber)]->sectionName.value_or(std::string());
+}
+
+void LevelDataAsset::UpdateLevelData(int currentSectionNumber, int levelNum) {
+  if (currentSectionNumber < 0 || static_cast<std::size_t>(currentSectionNumber) >= levels.size() ||
+      levels[static_cast<std::size_t>(currentSectionNumber)] == nullptr) {
+    throw std::out_of_range("LevelDataAsset.UpdateLevelData: no section " +
+                            std::to_string(currentSectionNumber) + " (the catalogue has " +
+                            std::to_string(levels.size()) + ")");
+  }
+  if (levelNum < 0 || static_cast<std::size_t>(levelNum) >= enemiesToKillCount.size()) {
+    throw std::out_of_range("LevelDataAsset.UpdateLevelData: no kill target for level " +
+                            std::to_string(levelNum) + " (the table has " +
+                            std::to_string(enemiesToKillCount.size()) + ")");
+  }
+  LevelDetails& record = *levels[static_cast<std::size_t>(currentSectionNumber)];
+  record.totalEnemiesToKill = enemiesToKillCount[static_cast<std::size_t>(levelNum)];
+  // The first wave is half the target so that later waves have enemies left to send; a target
+  // of one or two comes in one wave.
+  record.enemiesToSpawnAtLevelStart =
+      record.totalEnemiesToKill > 2 ? record.totalEnemiesToKill / 2 : record.totalEnemiesToKill;
+  record.enemiesLeft = record.totalEnemiesToKill;
+  record.levelNum = levelNum;
+}
+
+void LevelDataAsset::LoadData() {
+  const SaveFile::LoadResult result =
+      file_.Load([this](std::span<const std::uint8_t> data) { DeserializeSave(data); });
+  if (result == SaveFile::LoadResult::Failed) return;
+  const GlobalGameDataAsset* profile = Profile();
+  if (profile != nullptr && profile->unlockAllLevelsByDefault) UnlockAllLevels();
+}
+
+void LevelDataAsset::UnlockAllLevels() {
+  const GlobalGameDataAsset* profile = Profile();
+  if (profile == nullptr) {
+    Debug::LogError("LevelDataAsset.UnlockAllLevels: no profile (GlobalGameManager.instance.globalData)"
+                    " to take totalLevelsPerSection from; nothing opened");
+    return;
+  }
+  for (const std::shared_ptr<LevelDetails>& record : levels) {
+    if (record != nullptr) record->totalUnlockedLevels = profile->totalLevelsPerSection;
+  }
+  if (ILevelSelectionView* view = FindObjectOfType<ILevelSelectionView>()) view->RefreshView();
+}
+
+void LevelDataAsset::SaveData() {
+  std::vector<std::uint8_t> bytes;
+  try {
+    SerializeSave(bytes);
+  } catch (const std::exception& e) {
+    Debug::LogError(std::string(kFileName) + ": not saved: " + e.what());
+    return;
+  }
+  file_.Save(bytes);
+}
+
+void LevelDataAsset::ClearData() {
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    if (levels[i] == nullptr) continue;
+    LevelDetails& record = *levels[i];
+    record.enemiesToSpawnAtLevelStart = 1;
+    record.totalEnemiesToKill = 2;
+    record.enemiesLeft = 2;
+    record.levelNum = 0;
+    if (i == 0) {
+      record.totalUnlockedLevels = 1;
+    } else {
+      record.totalUnlockedLevels = 0;
+      record.xpLevelRequired = static_cast<int>(5 * i);
+    }
+  }
+  // 1, 2, 3, 3, 4, 4, 5, 5, ...
+  for (std::size_t k = 0; k < enemiesToKillCount.size(); ++k) {
+    enemiesToKillCount[k] = static_cast<int>(k < 2 ? k + 1 : k / 2 + 2);
+  }
+}
+
+void LevelDataAsset::SerializeSave(std::vector<std::uint8_t>& out) const {
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    if (levels[i] == nullptr) {
+      throw std::invalid_argument(std::string(kFileName) + ": section " + std::to_string(i) +
+                                  " has no record; nothing written");
+    }
+  }
+  SaveRecordCodec::Serialize(out, levels);
+}
+
+void LevelDataAsset::DeserializeSave(std::span<const std::uint8_t> data) {
+  loadedLevels.clear();
+  std::size_t position = 0;
+  LevelList saved = SaveRecordCodec::Deserialize<LevelList>(data, position);
+  if (position < data.size()) {
+    Debug::LogWarning(std::string(kFileName) + ": " + std::to_string(data.size() - position) +
+                      " bytes after the level list ignored");
+  }
+  std::vector<std::shared_ptr<LevelDetails>> merged;
+  merged.reserve(std::max(saved.items.size(), levels.size()));
+  for (LevelDetails& record : saved.items) {
+    merged.push_back(std::make_shared<LevelDetails>(std::move(record)));
+  }
+  // Sections authored after the file was written come from the authored list, as the very
+  // records; saved records beyond the authored count stay.
+  for (std::size_t i = merged.size(); i < levels.size(); ++i) merged.push_back(levels[i]);
+  loadedLevels = merged;
+  levels = std::move(merged);
+}
+
+}  // namespace fieldops

@@ -1,0 +1,243 @@
+#include "core/save_file.h"
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "core/codec/codec_error.h"
+#include "engine/debug.h"
+#include "engine/storage.h"
+
+namespace fieldops {
+
+namespace {
+
+// The journal: a fixed header, the entry count, then per entry the file name and the bytes,
+// each after its length (little-endian 32-bit).
+constexpr std::string_view kJournalMagic = "fieldops save journal 1\n";
+constexpr std::size_t kMaxJournalEntries = 16;
+
+void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+bool GetU32(std::span<const std::uint8_t> in, std::size_t& pos, std::uint32_t& v) {
+  if (in.size() - pos < 4) return false;
+  v = 0;
+  for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(in[pos + static_cast<std::size_t>(i)]) << (8 * i);
+  pos += 4;
+  return true;
+}
+
+}  // namespace
+
+std::filesystem::path SaveFile::path() const { return Storage::PathOf(fileName_); }
+
+SaveFile::LoadResult SaveFile::Load(const std::function<void(std::span<const std::uint8_t>)>& decode) {
+  std::optional<std::vector<std::uint8_t>> bytes;
+  try {
+    bytes = Storage::ReadFile(path(), kMaxBytes);
+  } catch (const StorageError& e) {
+    SetAside(e.what());
+    return LoadResult::Failed;
+  }
+  if (!bytes.has_value()) return LoadResult::Missing;
+  try {
+    decode(*bytes);
+  } catch (const CodecError& e) {
+    // what() names the byte offset in the file: the decoder was handed the whole file.
+    SetAside(e.what());
+    return LoadResult::Failed;
+  } catch (const std::exception& e) {
+    SetAside(e.what());
+    return LoadResult::Failed;
+  }
+  return LoadResult::Loaded;
+}
+
+void SaveFile::SetAside(std::string_view why) {
+  std::string message = fileName_ + ": cannot load: " + std::string(why);
+  try {
+    const std::filesystem::path aside = Storage::SetAside(path(), why);
+    message += "; set aside as " + aside.filename().string() + ", the store keeps its values";
+  } catch (const StorageError& e) {
+    // The damaged file is still in place: a save would overwrite it, so none happens this run.
+    canSave_ = false;
+    message += "; could not be set aside (" + std::string(e.what()) +
+               "), so it is not saved over in this run";
+  }
+  Debug::LogError(message);
+}
+
+bool SaveFile::Save(std::span<const std::uint8_t> bytes) {
+  if (!canSave_) {
+    Debug::LogError(fileName_ + ": not saved, the damaged file in its place could not be set aside");
+    return false;
+  }
+  try {
+    Storage::WriteFileAtomic(path(), bytes);
+  } catch (const StorageError& e) {
+    Debug::LogError(fileName_ + ": not saved, the previous file stays: " + std::string(e.what()));
+    return false;
+  }
+  return true;
+}
+
+bool SaveFile::Delete() {
+  try {
+    Storage::DeleteFile(path());
+  } catch (const StorageError& e) {
+    Debug::LogError(fileName_ + ": not deleted: " + std::string(e.what()));
+    return false;
+  }
+  return true;
+}
+
+std::vector<std::uint8_t> SaveFile::EncodeJournal(std::span<const Entry> entries) {
+  std::vector<std::uint8_t> out(kJournalMagic.begin(), kJournalMagic.end());
+  PutU32(out, static_cast<std::uint32_t>(entries.size()));
+  for (const Entry& entry : entries) {
+    const std::string& name = entry.file->fileName();
+    PutU32(out, static_cast<std::uint32_t>(name.size()));
+    out.insert(out.end(), name.begin(), name.end());
+    PutU32(out, static_cast<std::uint32_t>(entry.bytes.size()));
+    out.insert(out.end(), entry.bytes.begin(), entry.bytes.end());
+  }
+  return out;
+}
+
+std::vector<SaveFile::JournalEntry> SaveFile::DecodeJournal(std::span<const std::uint8_t> journal,
+                                                            std::span<const std::string_view> fileNames,
+                                                            std::string& error) {
+  std::vector<JournalEntry> entries;
+  auto fail = [&](std::string what, std::size_t at) {
+    error = std::move(what) + " at offset " + std::to_string(at);
+    return std::vector<JournalEntry>{};
+  };
+  if (journal.size() < kJournalMagic.size() ||
+      !std::equal(kJournalMagic.begin(), kJournalMagic.end(), journal.begin())) {
+    return fail("not a save journal", 0);
+  }
+  std::size_t pos = kJournalMagic.size();
+  std::uint32_t count = 0;
+  if (!GetU32(journal, pos, count)) return fail("entry count cut off", pos);
+  if (count > kMaxJournalEntries) return fail("too many entries (" + std::to_string(count) + ")", pos - 4);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    std::uint32_t length = 0;
+    const std::size_t nameAt = pos;
+    if (!GetU32(journal, pos, length) || length > journal.size() - pos) return fail("file name cut off", nameAt);
+    std::string name(journal.begin() + static_cast<std::ptrdiff_t>(pos),
+                     journal.begin() + static_cast<std::ptrdiff_t>(pos + length));
+    pos += length;
+    // Only the save files themselves may be written from a journal: never a path it names.
+    if (std::find(fileNames.begin(), fileNames.end(), name) == fileNames.end()) {
+      return fail("names no save file", nameAt);
+    }
+    for (const JournalEntry& earlier : entries) {
+      if (earlier.fileName == name) return fail("names " + name + " twice", nameAt);
+    }
+    const std::size_t bytesAt = pos;
+    if (!GetU32(journal, pos, length) || length > journal.size() - pos) return fail("file bytes cut off", bytesAt);
+    entries.push_back({std::move(name), std::vector<std::uint8_t>(journal.begin() + static_cast<std::ptrdiff_t>(pos),
+                                                                  journal.begin() + static_cast<std::ptrdiff_t>(pos + length))});
+    pos += length;
+  }
+  if (pos != journal.size()) return fail("trailing bytes", pos);
+  return entries;
+}
+
+bool SaveFile::CommitAll(std::span<const Entry> entries) {
+  std::vector<Entry> writable;
+  writable.reserve(entries.size());
+  for (const Entry& entry : entries) {
+    if (entry.file->canSave()) {
+      writable.push_back(entry);
+    } else {
+      Debug::LogError(entry.file->fileName() +
+                      ": not saved, the damaged file in its place could not be set aside");
+    }
+  }
+  if (writable.empty()) return entries.empty();
+
+  const std::filesystem::path journal = Storage::PathOf(kJournalName);
+  try {
+    Storage::WriteFileAtomic(journal, EncodeJournal(writable));
+  } catch (const StorageError& e) {
+    Debug::LogError(std::string(kJournalName) + ": save failed before any file was written, the previous save stays: " +
+                    e.what());
+    return false;
+  }
+  for (std::size_t i = 0; i < writable.size(); ++i) {
+    if (i > 0) Storage::KillPoint("between-files", writable[i - 1].file->path());
+    try {
+      Storage::WriteFileAtomic(writable[i].file->path(), writable[i].bytes);
+    } catch (const StorageError& e) {
+      // The journal holds the whole new save: the next start completes it.
+      Debug::LogError(writable[i].file->fileName() + ": not saved (" + e.what() + "); " +
+                      std::string(kJournalName) + " keeps the save for the next start");
+      return false;
+    }
+  }
+  try {
+    Storage::DeleteFile(journal);
+  } catch (const StorageError& e) {
+    // Harmless: the next start writes the same bytes again.
+    Debug::LogWarning(std::string(kJournalName) + ": not deleted: " + e.what());
+  }
+  return true;
+}
+
+bool SaveFile::RecoverInterruptedCommit(std::span<const std::string_view> fileNames) {
+  const std::filesystem::path journal = Storage::PathOf(kJournalName);
+  std::optional<std::vector<std::uint8_t>> bytes;
+  try {
+    // A journal holds at most every save file once.
+    bytes = Storage::ReadFile(journal, (kMaxBytes + 1024) * fileNames.size() + 1024);
+  } catch (const StorageError& e) {
+    Debug::LogError(std::string(kJournalName) + ": cannot read the interrupted save: " + e.what());
+    return false;
+  }
+  if (!bytes.has_value()) return true;
+
+  std::string error;
+  const std::vector<JournalEntry> entries = DecodeJournal(*bytes, fileNames, error);
+  if (!error.empty()) {
+    // Not one of ours, or damaged after the fact: the save files stay as they are.
+    std::string message = std::string(kJournalName) + ": ignored: " + error;
+    try {
+      message += "; set aside as " + Storage::SetAside(journal, error).filename().string();
+    } catch (const StorageError& e) {
+      message += "; could not be set aside: " + std::string(e.what());
+    }
+    Debug::LogError(message);
+    return false;
+  }
+  for (const JournalEntry& entry : entries) {
+    try {
+      Storage::WriteFileAtomic(Storage::PathOf(entry.fileName), entry.bytes);
+    } catch (const StorageError& e) {
+      Debug::LogError(std::string(kJournalName) + ": cannot complete the interrupted save of " + entry.fileName +
+                      ": " + e.what());
+      return false;
+    }
+  }
+  try {
+    Storage::DeleteFile(journal);
+  } catch (const StorageError& e) {
+    Debug::LogWarning(std::string(kJournalName) + ": not deleted: " + e.what());
+  }
+  Debug::Log(std::string(kJournalName) + ": completed a save that was cut short");
+  return true;
+}
+
+void SaveFile::DeleteJournal() {
+  try {
+    Storage::DeleteFile(Storage::PathOf(kJournalName));
+  } catch (const StorageError& e) {
+    Debug::LogError(std::string(kJournalName) + ": not deleted: " + e.what());
+  }
+}
+
+}  // namespace fieldops

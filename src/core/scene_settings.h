@@ -1,0 +1,18 @@
+#pragma once
+// SceneSettings: one map section's authored navigation data and sky, applied by the mission
+// when a mission in that section starts. Never saved.
+
+#include "engine/material.h"
+#include "engine/nav_mesh_data.h"
+#include "engine/object.h"
+
+namespace fieldops {
+
+struct SceneSettings {
+  /// Added to the navigation system when a mission in the section starts.
+  Ref<NavMeshData> navMeshData;
+  /// The sky material used during that mission.
+  Ref<Material> skyBox;
+};
+
+}  // namespace fieldops
