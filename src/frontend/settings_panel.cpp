@@ -1,0 +1,90 @@
+#include "frontend/settings_panel.h"
+
+#include "core/global_game_data_asset.h"
+#include "core/global_game_manager.h"
+#include "engine/audio_listener.h"
+#include "engine/time.h"
+#include "frontend/screen_helpers.h"
+
+namespace fieldops {
+
+void SettingsPanel::Start() { InitSettings(); }
+
+SettingsValues* SettingsPanel::Stored() {
+  GlobalGameManager* manager = GlobalGameManager::instance.get();
+  GlobalGameDataAsset* profile = manager != nullptr ? manager->globalData.get() : nullptr;
+  settingValues = profile != nullptr ? &profile->settingsValues : nullptr;
+  return settingValues;
+}
+
+void SettingsPanel::InitSettings() {
+  // Without a profile the panel starts from the defaults and stores nothing.
+  const SettingsValues* stored = Stored();
+  const SettingsValues values = stored != nullptr ? *stored : SettingsValues{};
+
+  // The volume after the on/off flag, so the master volume ends at the stored volume. Nothing is
+  // wired yet, so showing the values below does not call the handlers back.
+  UpdateSoundStatus(values.soundOn);
+  UpdateSoundVolume(values.soundVolume);
+  UpdateSensitivity(values.sensitivityValue);
+  UpdateStrafe(values.strafeValue);
+
+  if (Toggle* toggle = settingsUI.soundsToggle.get()) toggle->SetIsOn(values.soundOn);
+  if (Slider* slider = settingsUI.soundSlider.get()) slider->SetValue(values.soundVolume);
+  if (Slider* slider = settingsUI.sennsitivitySlider.get()) slider->SetValue(values.sensitivityValue);
+  if (Slider* slider = settingsUI.strafeSlider.get()) slider->SetValue(values.strafeValue);
+
+  if (Button* button = settingsUI.settingsButton.get()) {
+    button->onClick.AddListener(this, [this] { ButtonClicked("EnableSettings"); });
+  }
+  if (Button* button = settingsUI.backToGameplayButton.get()) {
+    button->onClick.AddListener(this, [this] { ButtonClicked("DisableSettings"); });
+  }
+  if (Toggle* toggle = settingsUI.soundsToggle.get()) {
+    toggle->onValueChanged.AddListener(this, &SettingsPanel::UpdateSoundStatus);
+  }
+  if (Slider* slider = settingsUI.soundSlider.get()) {
+    slider->onValueChanged.AddListener(this, &SettingsPanel::UpdateSoundVolume);
+  }
+  if (Slider* slider = settingsUI.sennsitivitySlider.get()) {
+    slider->onValueChanged.AddListener(this, &SettingsPanel::UpdateSensitivity);
+  }
+  if (Slider* slider = settingsUI.strafeSlider.get()) {
+    slider->onValueChanged.AddListener(this, &SettingsPanel::UpdateStrafe);
+  }
+}
+
+void SettingsPanel::ButtonClicked(std::string_view buttonName) {
+  if (buttonName == "EnableSettings") {
+    Time::SetTimeScale(changeTimeScale ? 0.0f : 1.0f);
+    screen::SetShown(settingsUI.settingPanel, true);
+  } else if (buttonName == "DisableSettings") {
+    Time::SetTimeScale(1.0f);
+    screen::SetShown(settingsUI.settingPanel, false);
+  }
+}
+
+void SettingsPanel::UpdateSoundStatus(bool isSoundOn) {
+  AudioListener::SetVolume(isSoundOn ? 1.0f : 0.0f);
+  // Once wired, moving the slider stores the volume as well: switching sound off or on sets the
+  // stored volume to 0 or 1, and the earlier position is not restored.
+  if (Slider* slider = settingsUI.soundSlider.get()) slider->SetValue(AudioListener::volume());
+  if (SettingsValues* stored = Stored()) stored->soundOn = isSoundOn;
+}
+
+void SettingsPanel::UpdateSoundVolume(float newSoundValue) {
+  AudioListener::SetVolume(newSoundValue);
+  if (SettingsValues* stored = Stored()) stored->soundVolume = newSoundValue;
+}
+
+void SettingsPanel::UpdateSensitivity(float newSensitivity) {
+  OnSensitivityChangedEvent.Raise(newSensitivity);
+  if (SettingsValues* stored = Stored()) stored->sensitivityValue = newSensitivity;
+}
+
+void SettingsPanel::UpdateStrafe(float newStrafe) {
+  OnStrafeChangedEvent.Raise(newStrafe);
+  if (SettingsValues* stored = Stored()) stored->strafeValue = newStrafe;
+}
+
+}  // namespace fieldops

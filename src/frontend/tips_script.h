@@ -1,0 +1,27 @@
+#pragma once
+// TipsScript: shows one tip, drawn at random from an authored list, on the loading screen.
+
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/object.h"
+#include "engine/text.h"
+
+namespace fieldops {
+
+class TipsScript final : public Component {
+ public:
+  /// Authored tip texts.
+  std::vector<std::string> tips;
+  /// Shows the chosen tip.
+  Ref<Text> tipsText;
+
+  TipsScript() = default;
+  TipsScript(const TipsScript& other) = default;
+
+ protected:
+  void Start() override;
+};
+
+}  // namespace fieldops
