@@ -62,7 +62,7 @@ void SaveFile::SetAside(std::string_view why) {
   try {
     const std::filesystem::path aside = Storage::SetAside(path(), why);
     message += "; set aside as " + aside.filename().string() + ", the store keeps its values";
-  } catch (const StorageError& e) {
+  } catch (const std::exception& e) {
     // The damaged file is still in place: a save would overwrite it, so none happens this run.
     canSave_ = false;
     message += "; could not be set aside (" + std::string(e.what()) +
@@ -208,7 +208,7 @@ bool SaveFile::RecoverInterruptedCommit(std::span<const std::string_view> fileNa
     std::string message = std::string(kJournalName) + ": ignored: " + error;
     try {
       message += "; set aside as " + Storage::SetAside(journal, error).filename().string();
-    } catch (const StorageError& e) {
+    } catch (const std::exception& e) {
       message += "; could not be set aside: " + std::string(e.what());
     }
     Debug::LogError(message);
