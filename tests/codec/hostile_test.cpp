@@ -103,7 +103,7 @@ const HostileCase kCases[] = {
        return std::size_t{1};
      },
      "root object id 42 is never defined"},
-    {"CycleThroughTheList",
+    {"ListHoldingItselfAsItsArray",
      [](B& m) {
        // `_items` names the list itself.
        m.Header().Library().ClassRecord(true, 1,
@@ -115,7 +115,7 @@ const HostileCase kCases[] = {
        m.Reference(1).I32(0).I32(0).End();
        return at;
      },
-     "reference cycle through object id 1"},
+     "member '_items' refers to object 1, which is List<LevelDetails>, not LevelDetails[]"},
     {"ElementOfTheWrongClass",
      [](B& m) {
        m.LevelListFrame(1, 1);

@@ -5,10 +5,13 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/codec/canonical_reader.h"
+#include "core/codec/decode_limits.h"
 #include "core/codec/record_layouts.h"
 #include "core/codec/utf8_text.h"
 #include "core/codec/wire_format.h"
@@ -20,11 +23,6 @@ using nrbf::BinaryType;
 using nrbf::PrimitiveType;
 using nrbf::RecordType;
 
-// Decoded records may take at most this much memory: strings shared by reference and records
-// listed more than once could otherwise make a small message expand without bound.
-constexpr std::size_t kExpansionBase = 64 * 1024;
-constexpr std::size_t kExpansionFactor = 32;
-constexpr std::size_t kMaxKnownFields = 17;
 constexpr int kMaxArrayRank = 32;
 
 // The classes whose objects become records; everything else is read and dropped.
@@ -157,38 +155,72 @@ std::span<const FieldInfo> FieldsOf(KnownClass known) {
   return {};
 }
 
-// Object ids to table indices. Ids are any Int32 and need not be consecutive; open addressing
-// keeps lookups constant and the whole table in one allocation.
+// Object ids to table indices. Ids are any Int32 and need not be consecutive. Small ids, the
+// usual case, index an array directly; the rest go to an open-addressing table. Entries carry
+// a generation so the table empties without touching them. The direct part never outgrows a
+// few bytes per byte of message.
 class IdTable {
  public:
   static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 
-  const std::uint32_t* Find(std::int32_t key) const {
-    if (slots_.empty()) return nullptr;
+  // Empties the table for a message of `messageBytes` bytes.
+  void Begin(std::size_t messageBytes) {
+    if (slots_.size() > kKeptSlots) std::vector<Slot>().swap(slots_);
+    if (direct_.size() > kKeptSlots) std::vector<Direct>().swap(direct_);
+    if (++generation_ == 0) {  // wrapped: old stamps could read as current
+      std::fill(slots_.begin(), slots_.end(), Slot{});
+      std::fill(direct_.begin(), direct_.end(), Direct{});
+      generation_ = 1;
+    }
+    count_ = 0;
+    direct_limit_ = std::min<std::size_t>(kMaxDirect, messageBytes / 2 + 16);
+  }
+
+  std::uint32_t Find(std::int32_t key) const {
+    const auto k = static_cast<std::uint32_t>(key);
+    if (k < direct_limit_) {
+      return k < direct_.size() && direct_[k].generation == generation_ ? direct_[k].value : kNone;
+    }
+    if (slots_.empty()) return kNone;
     for (std::size_t i = Home(key);; i = (i + 1) & (slots_.size() - 1)) {
       const Slot& slot = slots_[i];
-      if (slot.value == kNone) return nullptr;
-      if (slot.key == key) return &slot.value;
+      if (slot.generation != generation_) return kNone;
+      if (slot.key == key) return slot.value;
     }
   }
 
-  // Enters key -> value; returns the earlier value when the key is already there.
-  const std::uint32_t* Insert(std::int32_t key, std::uint32_t value) {
+  // Enters key -> value; returns the earlier value when the key is already there, else kNone.
+  std::uint32_t Insert(std::int32_t key, std::uint32_t value) {
+    const auto k = static_cast<std::uint32_t>(key);
+    if (k < direct_limit_) {
+      if (k >= direct_.size()) direct_.resize(std::min<std::size_t>(direct_limit_, std::max<std::size_t>(64, 2 * (k + 1))));
+      Direct& entry = direct_[k];
+      if (entry.generation == generation_) return entry.value;
+      entry = {value, generation_};
+      return kNone;
+    }
     if ((count_ + 1) * 2 > slots_.size()) Grow();
     std::size_t i = Home(key);
-    for (; slots_[i].value != kNone; i = (i + 1) & (slots_.size() - 1)) {
-      if (slots_[i].key == key) return &slots_[i].value;
+    for (; slots_[i].generation == generation_; i = (i + 1) & (slots_.size() - 1)) {
+      if (slots_[i].key == key) return slots_[i].value;
     }
-    slots_[i] = {key, value};
+    slots_[i] = {key, value, generation_};
     ++count_;
-    return nullptr;
+    return kNone;
   }
 
  private:
   struct Slot {
     std::int32_t key = 0;
-    std::uint32_t value = kNone;
+    std::uint32_t value = 0;
+    std::uint32_t generation = 0;
   };
+  struct Direct {
+    std::uint32_t value = 0;
+    std::uint32_t generation = 0;
+  };
+  static constexpr std::size_t kKeptSlots = 4096;
+  static constexpr std::size_t kMaxDirect = 65536;
 
   std::size_t Home(std::int32_t key) const {
     const std::uint32_t h = static_cast<std::uint32_t>(key) * 0x9E3779B1u;
@@ -199,21 +231,25 @@ class IdTable {
     std::vector<Slot> old(slots_.empty() ? 64 : slots_.size() * 2);
     old.swap(slots_);
     for (const Slot& slot : old) {
-      if (slot.value == kNone) continue;
+      if (slot.generation != generation_) continue;
       std::size_t i = Home(slot.key);
-      while (slots_[i].value != kNone) i = (i + 1) & (slots_.size() - 1);
+      while (slots_[i].generation == generation_) i = (i + 1) & (slots_.size() - 1);
       slots_[i] = slot;
     }
   }
 
   std::vector<Slot> slots_;
+  std::vector<Direct> direct_;
   std::size_t count_ = 0;
+  std::size_t direct_limit_ = 0;
+  std::uint32_t generation_ = 1;
 };
 
 struct Member {
   BinaryType type;
   PrimitiveType primitive;
   std::int8_t field;  // index into the known class's fields, or -1 when the member is dropped
+  std::uint8_t run;   // kept 4-byte primitives from here on in a row, read with one bounds check
 };
 
 struct Layout {
@@ -230,21 +266,12 @@ struct Object {
   ObjectKind kind = ObjectKind::Other;
   KnownClass known = KnownClass::None;  // a class object's class; an array's element class
   bool ownsLayout = false;              // its record carried the member list
-  bool visiting = false;                // on the path being turned into records
   std::uint32_t layout = 0;
-  std::uint32_t first = 0;   // class: first slot; string: offset of its bytes; array: first entry
-  std::uint32_t count = 0;   // slots, string bytes or entries
+  std::uint32_t first = 0;   // class: index in its class's pool; string: offset of its bytes; array: first entry
+  std::uint32_t count = 0;   // string bytes or array entries
   std::int32_t length = 0;   // array: the declared Length
+  std::int32_t takenAt = -1; // list element: where it went in the list, once taken
   std::uint32_t offset = 0;  // start of its record
-};
-
-// One value of a known member: the value itself, a null, or the id of a string or object.
-enum class SlotKind : std::uint8_t { Value, Null, Reference, Primitive };
-struct Slot {
-  std::uint8_t field = 0;
-  SlotKind kind = SlotKind::Null;
-  std::uint32_t bits = 0;
-  std::uint32_t offset = 0;
 };
 
 // One run of entries of an array that can back a list.
@@ -255,73 +282,264 @@ struct Entry {
   std::uint32_t offset;
 };
 
+// An object member (`weaponUpgradeSettings`, `_items`) as read: absent, null or an id.
+struct Link {
+  bool present = false;
+  std::int32_t id = 0;
+  std::uint32_t offset = 0;
+};
+
+struct ListMembers {
+  ListRecord list;
+  Link items;
+};
+
+struct WeaponMembers {
+  Weapon weapon;
+  Link upgrade;
+};
+
+// A string member whose value is a reference to a string not yet read.
+struct StringFixup {
+  KnownClass known;
+  std::uint8_t field;
+  std::uint32_t record;
+  std::int32_t id;
+  std::uint32_t offset;
+};
+
+// A reference to check once the message is read: the id must be defined somewhere in it.
+struct PendingReference {
+  std::int32_t id;
+  std::uint32_t offset;
+};
+
+std::uint32_t FromLittleEndian(std::uint32_t v) {
+  if constexpr (std::endian::native == std::endian::big) {
+    return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
+  }
+  return v;
+}
+
+// The additional type information of a member or array element.
+struct TypeInfo {
+  BinaryType type = BinaryType::Object;
+  PrimitiveType primitive = PrimitiveType::Null;
+  std::string_view className;
+  std::string_view library;
+};
+
+// The reader's tables, kept per thread between messages: a save load reads several messages
+// in a row, and reusing the storage spares dozens of allocations per message.
+struct ReaderTables {
+  IdTable ids;
+  IdTable libraries;
+  std::vector<std::string_view> libraryNames;
+  std::vector<Object> objects;
+  std::vector<Layout> layouts;
+  std::vector<Member> members;
+  std::vector<Entry> entries;
+  std::vector<StringFixup> fixups;
+  std::vector<PendingReference> references;
+  std::vector<std::string_view> names;  // scratch of one class record
+  std::vector<TypeInfo> infos;          // scratch of one class record
+  // Records as they are read, one pool per class.
+  std::vector<SettingsValues> settings;
+  std::vector<LevelDetails> levels;
+  std::vector<WeaponMembers> weapons;
+  std::vector<WeaponUpgradeSettings> upgrades;
+  std::vector<ListMembers> lists;
+  std::vector<BoxedInt32> ints;
+  bool busy = false;
+
+  void Clear() {
+    Empty(libraryNames);
+    Empty(objects);
+    Empty(layouts);
+    Empty(members);
+    Empty(entries);
+    Empty(fixups);
+    Empty(references);
+    Empty(names);
+    Empty(infos);
+    Empty(settings);
+    Empty(levels);
+    Empty(weapons);
+    Empty(upgrades);
+    Empty(lists);
+    Empty(ints);
+  }
+
+ private:
+  // Storage a large (or hostile) message grew is given back rather than kept for the thread.
+  template <class T>
+  static void Empty(std::vector<T>& v) {
+    if (v.capacity() * sizeof(T) > 64 * 1024) {
+      std::vector<T>().swap(v);
+    } else {
+      v.clear();
+    }
+  }
+};
+
+// Takes the thread's tables for one message, or fresh ones if a read is already using them.
+class TablesLease {
+ public:
+  TablesLease() {
+    thread_local ReaderTables shared;
+    if (!shared.busy) {
+      tables_ = &shared;
+    } else {
+      own_ = std::make_unique<ReaderTables>();
+      tables_ = own_.get();
+    }
+    tables_->busy = true;
+  }
+  // Readies the tables for a message in `bytes` bytes of data.
+  void Begin(std::size_t bytes) {
+    tables_->ids.Begin(bytes);
+    tables_->libraries.Begin(0);
+  }
+  ~TablesLease() {
+    tables_->Clear();
+    tables_->busy = false;
+  }
+  TablesLease(const TablesLease&) = delete;
+  TablesLease& operator=(const TablesLease&) = delete;
+  ReaderTables& tables() { return *tables_; }
+
+ private:
+  ReaderTables* tables_ = nullptr;
+  std::unique_ptr<ReaderTables> own_;
+};
+
+// The value of a member whose declared type is not primitive.
+struct Value {
+  enum Kind : std::uint8_t { Null, Reference, Primitive } kind;
+  std::int32_t id;
+  std::uint32_t object;  // the table index of an object read in place, else IdTable::kNone
+};
+
+template <class R, std::size_t N>
+R Zeroed(const std::array<Field<R>, N>& fields) {
+  R record{};
+  for (const Field<R>& field : fields) {
+    switch (field.type) {
+      case FieldType::Boolean: record.*field.boolean = false; break;
+      case FieldType::Int32: record.*field.int32 = 0; break;
+      case FieldType::Single: record.*field.single = 0.0f; break;
+      case FieldType::String: record.*field.string = std::nullopt; break;
+      case FieldType::Object: break;
+    }
+  }
+  return record;
+}
+
+// Records with every field zero, false or absent: members a message lacks stay so, not at
+// the records' construction defaults.
+const SettingsValues kZeroSettings = Zeroed(kSettingsFields);
+const LevelDetails kZeroLevel = Zeroed(kLevelFields);
+const WeaponUpgradeSettings kZeroUpgrade = Zeroed(kUpgradeFields);
+const Weapon kZeroWeapon = [] {
+  Weapon weapon = Zeroed(kWeaponFields);
+  weapon.weaponUpgradeSettings.reset();
+  return weapon;
+}();
+
 class Reader {
  public:
-  Reader(std::span<const std::uint8_t> data, std::size_t start)
-      : bytes_(data.subspan(start, std::min<std::size_t>(data.size() - start, std::numeric_limits<std::uint32_t>::max()))),
-        base_(start) {}
+  Reader(std::span<const std::uint8_t> data, std::size_t start, ReaderTables& tables)
+      : begin_(data.data() + start),
+        p_(begin_),
+        end_(begin_ + std::min<std::size_t>(data.size() - start, std::numeric_limits<std::uint32_t>::max())),
+        base_(start),
+        budget_(ExpansionBudget(static_cast<std::size_t>(end_ - begin_))),
+        t_(tables) {}
 
   SaveRoot Read(std::optional<SaveRootKind> expected) {
     ReadRecords();
+    Finish();
     return Root(expected);
   }
 
-  std::size_t end() const { return base_ + pos_; }
+  std::size_t end() const { return base_ + Pos(); }
 
  private:
   // ---- bytes ----
 
-  [[noreturn]] void Fail(std::string reason, std::size_t at) const { throw CodecError(std::move(reason), base_ + at); }
+  std::size_t Pos() const { return static_cast<std::size_t>(p_ - begin_); }
+  std::size_t Left() const { return static_cast<std::size_t>(end_ - p_); }
 
-  std::size_t Left() const { return bytes_.size() - pos_; }
+  // Failures are out of line and marked cold, so the byte readers stay small enough to inline.
+  [[noreturn, gnu::cold, gnu::noinline]] void Fail(std::string reason, std::size_t at) const {
+    throw CodecError(std::move(reason), base_ + at);
+  }
+  [[noreturn, gnu::cold, gnu::noinline]] void Truncated(std::string_view what) const {
+    Fail("truncated " + std::string(what), Pos());
+  }
+  [[noreturn, gnu::cold, gnu::noinline]] void TruncatedText(std::string_view what, std::size_t at,
+                                                             std::uint32_t length) const {
+    Fail("truncated " + std::string(what) + " (" + std::to_string(length) + " bytes declared, " +
+             std::to_string(Left()) + " left)",
+         at);
+  }
+  [[noreturn, gnu::cold, gnu::noinline]] void BadTextLength(std::string_view what, std::size_t at, bool cut) const {
+    Fail((cut ? "truncated " : "invalid ") + std::string(what) + " length", at);
+  }
+  [[noreturn, gnu::cold, gnu::noinline]] void OverBudget(std::size_t at) const {
+    Fail("decoded records would take more than " + std::to_string(budget_) + " bytes for " +
+             std::to_string(end_ - begin_) + " bytes of data",
+         at);
+  }
+  [[noreturn, gnu::cold, gnu::noinline]] void Duplicate(const Object& object, std::uint32_t earlier) const {
+    Fail("object id " + std::to_string(object.id) + " defined twice (first at offset " +
+             std::to_string(base_ + t_.objects[earlier].offset) + ")",
+         object.offset);
+  }
 
   void Need(std::size_t n, std::string_view what) const {
-    if (Left() < n) Fail("truncated " + std::string(what), pos_);
+    if (Left() < n) Truncated(what);
   }
 
   std::uint8_t U8(std::string_view what) {
-    Need(1, what);
-    return bytes_[pos_++];
+    if (p_ == end_) Truncated(what);
+    return *p_++;
   }
 
   std::uint32_t U32(std::string_view what) {
-    Need(4, what);
-    const std::uint8_t* p = bytes_.data() + pos_;
-    pos_ += 4;
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+    if (Left() < 4) Truncated(what);
+    const std::uint32_t v = static_cast<std::uint32_t>(p_[0]) | static_cast<std::uint32_t>(p_[1]) << 8 |
+                            static_cast<std::uint32_t>(p_[2]) << 16 | static_cast<std::uint32_t>(p_[3]) << 24;
+    p_ += 4;
+    return v;
   }
 
   std::int32_t I32(std::string_view what) { return std::bit_cast<std::int32_t>(U32(what)); }
 
   void Skip(std::size_t n, std::string_view what) {
     Need(n, what);
-    pos_ += n;
+    p_ += n;
   }
 
   // A length-prefixed string; a length that cannot fit in the bytes left fails at once.
   std::string_view Text(std::string_view what) {
-    const std::size_t at = pos_;
+    const std::size_t at = Pos();
     std::uint32_t length = 0;
     for (int shift = 0;; shift += 7) {
-      if (Left() == 0) Fail("truncated " + std::string(what) + " length", at);
-      const std::uint8_t b = bytes_[pos_++];
-      if (shift == 28 && b > 0x07) Fail("invalid " + std::string(what) + " length", at);
+      if (p_ == end_) BadTextLength(what, at, true);
+      const std::uint8_t b = *p_++;
+      if (shift == 28 && b > 0x07) BadTextLength(what, at, false);
       length |= static_cast<std::uint32_t>(b & 0x7F) << shift;
       if ((b & 0x80) == 0) break;
     }
-    if (length > Left()) {
-      Fail("truncated " + std::string(what) + " (" + std::to_string(length) + " bytes declared, " +
-               std::to_string(Left()) + " left)",
-           at);
-    }
-    const auto* p = reinterpret_cast<const char*>(bytes_.data() + pos_);
-    pos_ += length;
-    return {p, length};
+    if (length > Left()) TruncatedText(what, at, length);
+    const auto* text = reinterpret_cast<const char*>(p_);
+    p_ += length;
+    return {text, length};
   }
 
   PrimitiveType Primitive(std::string_view what) {
-    const std::size_t at = pos_;
+    const std::size_t at = Pos();
     const std::uint8_t code = U8(what);
     if (code == 0 || code == 4 || code > static_cast<std::uint8_t>(PrimitiveType::UInt64)) {
       Fail("invalid primitive type " + std::to_string(code) + " in " + std::string(what), at);
@@ -335,7 +553,7 @@ class Reader {
     } else if (type == PrimitiveType::Decimal) {
       Text("Decimal value");
     } else {  // Char: one UTF-8 sequence
-      const std::size_t at = pos_;
+      const std::size_t at = Pos();
       const std::uint8_t lead = U8("Char value");
       const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
       if (length == 0) Fail("invalid Char value", at);
@@ -349,35 +567,40 @@ class Reader {
     if (static_cast<std::uint64_t>(count) > Left() / least) {
       Fail("truncated array of " + std::to_string(count) + " " +
                std::string(PrimitiveName(static_cast<std::uint8_t>(type))) + " values",
-           pos_);
+           Pos());
     }
     if (size != 0) {
-      pos_ += static_cast<std::size_t>(count) * size;
+      p_ += static_cast<std::size_t>(count) * size;
       return;
     }
     for (std::int64_t i = 0; i < count; ++i) SkipPrimitive(type);
   }
 
+  void Charge(std::size_t bytes, std::size_t at) {
+    used_ += bytes;
+    if (used_ > budget_) OverBudget(at);
+  }
+
   // ---- records ----
 
   void ReadRecords() {
-    if (Left() == 0) Fail("end of data where a message should start", pos_);
+    if (Left() == 0) Fail("end of data where a message should start", 0);
     const std::uint8_t first = U8("stream header");
     if (first != static_cast<std::uint8_t>(RecordType::SerializedStreamHeader)) {
       Fail("expected a stream header, found record type " + Hex(first), 0);
     }
     root_id_ = I32("stream header");
     I32("stream header");  // HeaderId: not used by this format
-    const std::size_t versionAt = pos_;
+    const std::size_t versionAt = Pos();
     const std::int32_t major = I32("stream header");
     const std::int32_t minor = I32("stream header");
     if (major != 1 || minor != 0) {
       Fail("unsupported format version " + std::to_string(major) + "." + std::to_string(minor), versionAt);
     }
     for (;;) {
-      const std::size_t at = pos_;
-      if (Left() == 0) Fail("truncated message: data ends before MessageEnd", at);
-      const std::uint8_t type = bytes_[pos_++];
+      const std::size_t at = Pos();
+      if (p_ == end_) Fail("truncated message: data ends before MessageEnd", at);
+      const std::uint8_t type = *p_++;
       switch (static_cast<RecordType>(type)) {
         case RecordType::MessageEnd: return;
         case RecordType::BinaryLibrary: ReadLibrary(at); break;
@@ -414,31 +637,34 @@ class Reader {
   void ReadLibrary(std::size_t at) {
     const std::int32_t id = I32("BinaryLibrary record");
     const std::string_view name = Text("library name");
-    if (libraries_.Insert(id, static_cast<std::uint32_t>(library_names_.size())) != nullptr) {
+    if (t_.libraries.Insert(id, static_cast<std::uint32_t>(t_.libraryNames.size())) != IdTable::kNone) {
       Fail("library id " + std::to_string(id) + " defined twice", at);
     }
-    library_names_.push_back(name);
+    t_.libraryNames.push_back(name);
   }
 
   std::string_view LibraryName(std::int32_t id, std::size_t at) const {
-    const std::uint32_t* index = libraries_.Find(id);
-    if (index == nullptr) Fail("undefined library id " + std::to_string(id), at);
-    return library_names_[*index];
+    const std::uint32_t index = t_.libraries.Find(id);
+    if (index == IdTable::kNone) Fail("undefined library id " + std::to_string(id), at);
+    return t_.libraryNames[index];
   }
 
   std::uint32_t Register(const Object& object) {
-    const auto index = static_cast<std::uint32_t>(objects_.size());
-    if (const std::uint32_t* earlier = ids_.Insert(object.id, index); earlier != nullptr) {
-      Fail("object id " + std::to_string(object.id) + " defined twice (first at offset " +
-               std::to_string(base_ + objects_[*earlier].offset) + ")",
-           object.offset);
+    const auto index = static_cast<std::uint32_t>(t_.objects.size());
+    if (const std::uint32_t earlier = t_.ids.Insert(object.id, index); earlier != IdTable::kNone) {
+      Duplicate(object, earlier);
     }
-    objects_.push_back(object);
+    t_.objects.push_back(object);
     return index;
   }
 
-  // Any record that defines an object; returns its id.
-  std::int32_t ReadObject(RecordType type, std::size_t at, int depth) {
+  // A reference read anywhere: its target must be defined by the end of the message.
+  void Referenced(std::int32_t id, std::size_t at) {
+    if (t_.ids.Find(id) == IdTable::kNone) t_.references.push_back({id, static_cast<std::uint32_t>(at)});
+  }
+
+  // Any record that defines an object; returns its table index.
+  std::uint32_t ReadObject(RecordType type, std::size_t at, int depth) {
     if (depth > kMaxObjectNesting) Fail("objects nested more than " + std::to_string(kMaxObjectNesting) + " deep", at);
     switch (type) {
       case RecordType::ClassWithId: return ReadClassWithId(at, depth);
@@ -449,41 +675,44 @@ class Reader {
         string.id = I32("BinaryObjectString record");
         const std::string_view text = Text("string");
         string.kind = ObjectKind::String;
-        string.first = static_cast<std::uint32_t>(reinterpret_cast<const std::uint8_t*>(text.data()) - bytes_.data());
+        string.first = static_cast<std::uint32_t>(reinterpret_cast<const std::uint8_t*>(text.data()) - begin_);
         string.count = static_cast<std::uint32_t>(text.size());
         string.offset = static_cast<std::uint32_t>(at);
-        Register(string);
-        return string.id;
+        return Register(string);
       }
       case RecordType::BinaryArray: return ReadBinaryArray(at, depth);
       case RecordType::ArraySinglePrimitive: {
-        Object array{.id = I32("ArraySinglePrimitive record"), .offset = static_cast<std::uint32_t>(at)};
+        Object array;
+        array.id = I32("ArraySinglePrimitive record");
+        array.offset = static_cast<std::uint32_t>(at);
         const std::int32_t length = Length();
         const PrimitiveType element = Primitive("array element type");
-        Register(array);
+        const std::uint32_t index = Register(array);
         SkipPrimitives(element, length);
-        return array.id;
+        return index;
       }
       case RecordType::ArraySingleObject:
       case RecordType::ArraySingleString: {
-        Object array{.id = I32("array record"), .offset = static_cast<std::uint32_t>(at)};
+        Object array;
+        array.id = I32("array record");
+        array.offset = static_cast<std::uint32_t>(at);
         const std::int32_t length = Length();
-        Register(array);
+        const std::uint32_t index = Register(array);
         ReadEntries(length, nullptr, depth);
-        return array.id;
+        return index;
       }
       default: FailRecord(static_cast<std::uint8_t>(type), at);
     }
   }
 
   std::int32_t Length() {
-    const std::size_t at = pos_;
+    const std::size_t at = Pos();
     const std::int32_t length = I32("array length");
     if (length < 0) Fail("negative array length " + std::to_string(length), at);
     return length;
   }
 
-  KnownClass Classify(std::string_view name, bool system, std::string_view library) const {
+  static KnownClass Classify(std::string_view name, bool system, std::string_view library) {
     if (system) {
       if (name == nrbf::kLevelListClass) return KnownClass::LevelList;
       if (name == nrbf::kWeaponListClass) return KnownClass::WeaponList;
@@ -498,16 +727,8 @@ class Reader {
     return KnownClass::None;
   }
 
-  // The additional type information of a member or array element.
-  struct TypeInfo {
-    BinaryType type = BinaryType::Object;
-    PrimitiveType primitive = PrimitiveType::Null;
-    std::string_view className;
-    std::string_view library;
-  };
-
   BinaryType ReadBinaryType(std::string_view what) {
-    const std::size_t at = pos_;
+    const std::size_t at = Pos();
     const std::uint8_t code = U8(what);
     if (code > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) {
       Fail("unknown member type code " + std::to_string(code), at);
@@ -522,7 +743,7 @@ class Reader {
       case BinaryType::SystemClass: info.className = Text("class name"); break;
       case BinaryType::Class: {
         info.className = Text("class name");
-        const std::size_t at = pos_;
+        const std::size_t at = Pos();
         info.library = LibraryName(I32("class type information"), at);
         break;
       }
@@ -570,12 +791,12 @@ class Reader {
   }
 
   // ClassWithMembersAndTypes or its system form: the member list, then the values.
-  std::int32_t ReadClassRecord(bool system, std::size_t at, int depth) {
+  std::uint32_t ReadClassRecord(bool system, std::size_t at, int depth) {
     Object object;
     object.id = I32("class record");
     object.offset = static_cast<std::uint32_t>(at);
     const std::string_view className = Text("class name");
-    const std::size_t countAt = pos_;
+    const std::size_t countAt = Pos();
     const std::int32_t count = I32("member count");
     if (count < 0) Fail("negative member count " + std::to_string(count), countAt);
     // Every member takes at least a name length and a type code.
@@ -584,127 +805,206 @@ class Reader {
                std::to_string(Left()) + " bytes left",
            countAt);
     }
-    names_.clear();
-    infos_.clear();
-    for (std::int32_t i = 0; i < count; ++i) names_.push_back(Text("member name"));
-    const std::size_t typesAt = pos_;
+    std::vector<std::string_view>& names = t_.names;
+    std::vector<TypeInfo>& infos = t_.infos;
+    names.clear();
+    infos.clear();
+    for (std::int32_t i = 0; i < count; ++i) names.push_back(Text("member name"));
+    const std::size_t typesAt = Pos();
     for (std::int32_t i = 0; i < count; ++i) {
       TypeInfo info;
       info.type = ReadBinaryType("member type");
-      infos_.push_back(info);
+      infos.push_back(info);
     }
-    for (TypeInfo& info : infos_) ReadTypeDetails(info);
+    for (TypeInfo& info : infos) ReadTypeDetails(info);
     std::string_view library;
     if (!system) {
-      const std::size_t libraryAt = pos_;
+      const std::size_t libraryAt = Pos();
       library = LibraryName(I32("class record"), libraryAt);
     }
 
     const KnownClass known = Classify(className, system, library);
     const std::span<const FieldInfo> fields = FieldsOf(known);
-    const auto firstMember = static_cast<std::uint32_t>(members_.size());
+    const auto firstMember = static_cast<std::uint32_t>(t_.members.size());
     std::uint32_t seen = 0;
-    for (std::size_t i = 0; i < names_.size(); ++i) {
-      Member member{infos_[i].type, infos_[i].primitive, -1};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      Member member{infos[i].type, infos[i].primitive, -1, 0};
       for (std::size_t f = 0; f < fields.size(); ++f) {
-        if (fields[f].name != names_[i]) continue;
+        if (fields[f].name != names[i]) continue;
         if ((seen >> f & 1u) != 0) {
-          Fail("member " + Printable(names_[i]) + " appears twice in " + std::string(ClassLabel(known)), at);
+          Fail("member " + Printable(names[i]) + " appears twice in " + std::string(ClassLabel(known)), at);
         }
-        if (!Fits(fields[f], infos_[i])) {
-          Fail("member " + Printable(names_[i]) + " of " + std::string(ClassLabel(known)) + " is " +
-                   Describe(infos_[i]) + " on the wire, expected " + std::string(Expected(fields[f])),
+        if (!Fits(fields[f], infos[i])) {
+          Fail("member " + Printable(names[i]) + " of " + std::string(ClassLabel(known)) + " is " +
+                   Describe(infos[i]) + " on the wire, expected " + std::string(Expected(fields[f])),
                typesAt + i);
         }
         seen |= 1u << f;
         member.field = static_cast<std::int8_t>(f);
         break;
       }
-      members_.push_back(member);
+      t_.members.push_back(member);
+    }
+    std::uint8_t run = 0;
+    for (std::size_t i = t_.members.size(); i > firstMember; --i) {
+      Member& member = t_.members[i - 1];
+      const bool word = member.field >= 0 && member.type == BinaryType::Primitive &&
+                        (member.primitive == PrimitiveType::Int32 || member.primitive == PrimitiveType::Single);
+      run = word && run < 255 ? static_cast<std::uint8_t>(run + 1) : 0;
+      member.run = run;
     }
     object.kind = ObjectKind::Class;
     object.known = known;
     object.ownsLayout = true;
-    object.layout = static_cast<std::uint32_t>(layouts_.size());
-    layouts_.push_back({known, firstMember, static_cast<std::uint32_t>(count), className});
-    const std::uint32_t index = Register(object);
-    ReadValues(index, depth);
-    return object.id;
+    object.layout = static_cast<std::uint32_t>(t_.layouts.size());
+    t_.layouts.push_back({known, firstMember, static_cast<std::uint32_t>(count), className});
+    return ReadInstance(object, depth);
   }
 
-  std::int32_t ReadClassWithId(std::size_t at, int depth) {
+  std::uint32_t ReadClassWithId(std::size_t at, int depth) {
     Object object;
     object.id = I32("ClassWithId record");
     object.offset = static_cast<std::uint32_t>(at);
-    const std::size_t metadataAt = pos_;
+    const std::size_t metadataAt = Pos();
     const std::int32_t metadataId = I32("ClassWithId record");
-    const std::uint32_t* owner = ids_.Find(metadataId);
-    if (owner == nullptr || !objects_[*owner].ownsLayout) {
+    const std::uint32_t owner = t_.ids.Find(metadataId);
+    if (owner == IdTable::kNone || !t_.objects[owner].ownsLayout) {
       Fail("ClassWithId refers to metadata id " + std::to_string(metadataId) + ", which no earlier class record defines",
            metadataAt);
     }
     object.kind = ObjectKind::Class;
-    object.layout = objects_[*owner].layout;
-    object.known = layouts_[object.layout].known;
-    const std::uint32_t index = Register(object);
-    ReadValues(index, depth);
-    return object.id;
+    object.layout = t_.objects[owner].layout;
+    object.known = t_.layouts[object.layout].known;
+    return ReadInstance(object, depth);
   }
 
-  // The member values of a class object, in member order. Values of known members are kept;
-  // the others are read by their declared type and dropped.
-  void ReadValues(std::uint32_t index, int depth) {
-    const Layout layout = layouts_[objects_[index].layout];  // a copy: nested objects add layouts
-    std::array<Slot, kMaxKnownFields> kept{};
-    std::size_t keptCount = 0;
+  // A class object: a record of its class's pool, filled from its member values. Values of
+  // members the record does not have are read by their declared type and dropped.
+  std::uint32_t ReadInstance(Object object, int depth) {
+    switch (object.known) {
+      case KnownClass::Settings: return ReadInto(object, t_.settings, kZeroSettings, kSettingsFields, depth);
+      case KnownClass::Level: return ReadInto(object, t_.levels, kZeroLevel, kLevelFields, depth);
+      case KnownClass::Upgrade: return ReadInto(object, t_.upgrades, kZeroUpgrade, kUpgradeFields, depth);
+      case KnownClass::Weapon: return ReadInto(object, t_.weapons, WeaponMembers{kZeroWeapon, {}}, kWeaponFields, depth);
+      case KnownClass::LevelList: return ReadInto(object, t_.lists, ListMembers{}, kLevelListFields, depth);
+      case KnownClass::WeaponList: return ReadInto(object, t_.lists, ListMembers{}, kWeaponListFields, depth);
+      case KnownClass::Int32: return ReadInto(object, t_.ints, BoxedInt32{}, kInt32Fields, depth);
+      case KnownClass::None: break;
+    }
+    const std::uint32_t index = Register(object);
+    const Layout layout = t_.layouts[object.layout];
     for (std::uint32_t k = 0; k < layout.memberCount; ++k) {
-      const Member member = members_[layout.firstMember + k];
-      const auto at = static_cast<std::uint32_t>(pos_);
+      const Member member = t_.members[layout.firstMember + k];
+      if (member.type == BinaryType::Primitive) {
+        SkipPrimitive(member.primitive);
+      } else {
+        ReadValue(depth);
+      }
+    }
+    return index;
+  }
+
+  // The record part of a pool entry (list and weapon entries carry their object links too).
+  static SettingsValues& RecordOf(SettingsValues& r) { return r; }
+  static LevelDetails& RecordOf(LevelDetails& r) { return r; }
+  static WeaponUpgradeSettings& RecordOf(WeaponUpgradeSettings& r) { return r; }
+  static BoxedInt32& RecordOf(BoxedInt32& r) { return r; }
+  static Weapon& RecordOf(WeaponMembers& r) { return r.weapon; }
+  static ListRecord& RecordOf(ListMembers& r) { return r.list; }
+  static Link& LinkOf(WeaponMembers& r) { return r.upgrade; }
+  static Link& LinkOf(ListMembers& r) { return r.items; }
+  template <class P>
+  static Link& LinkOf(P&) {
+    static Link none;
+    return none;
+  }
+
+  template <class P, class R, std::size_t N>
+  std::uint32_t ReadInto(Object object, std::vector<P>& pool, const P& zero, const std::array<Field<R>, N>& fields,
+                         int depth) {
+    Charge(sizeof(R), object.offset);
+    object.first = static_cast<std::uint32_t>(pool.size());
+    const std::uint32_t index = Register(object);
+    const std::uint32_t record = object.first;
+    pool.push_back(zero);
+    const Layout layout = t_.layouts[object.layout];  // a copy: nested objects add layouts
+    for (std::uint32_t k = 0; k < layout.memberCount; ++k) {
+      const Member member = t_.members[layout.firstMember + k];
+      if (member.run > 1) {
+        // A row of Int32 and Single members: the common case of the save records.
+        Need(4u * member.run, "member values");
+        R& r = RecordOf(pool[record]);
+        for (std::uint32_t j = 0; j < member.run; ++j) {
+          const Field<R>& field = fields[static_cast<std::size_t>(t_.members[layout.firstMember + k + j].field)];
+          std::uint32_t bits;
+          std::memcpy(&bits, p_ + 4 * j, 4);
+          bits = FromLittleEndian(bits);
+          if (field.type == FieldType::Int32) {
+            r.*field.int32 = std::bit_cast<std::int32_t>(bits);
+          } else {
+            r.*field.single = std::bit_cast<float>(bits);
+          }
+        }
+        p_ += 4u * member.run;
+        k += member.run - 1u;
+        continue;
+      }
       if (member.type == BinaryType::Primitive) {
         if (member.field < 0) {
           SkipPrimitive(member.primitive);
           continue;
         }
-        std::uint32_t bits = 0;
-        if (member.primitive == PrimitiveType::Boolean) {
-          bits = U8("Boolean value") != 0 ? 1 : 0;
-        } else {
-          bits = U32(member.primitive == PrimitiveType::Int32 ? "Int32 value" : "Single value");
+        // The layout check let through only the primitive type the field holds.
+        const Field<R>& field = fields[static_cast<std::size_t>(member.field)];
+        R& r = RecordOf(pool[record]);
+        switch (field.type) {
+          case FieldType::Boolean: r.*field.boolean = U8("Boolean value") != 0; break;
+          case FieldType::Int32: r.*field.int32 = I32("Int32 value"); break;
+          case FieldType::Single: r.*field.single = std::bit_cast<float>(U32("Single value")); break;
+          default: break;
         }
-        kept[keptCount++] = {static_cast<std::uint8_t>(member.field), SlotKind::Value, bits, at};
         continue;
       }
-      const Slot value = ReadValueRecord(depth);
+      const std::size_t at = Pos();
+      const Value value = ReadValue(depth);  // may read nested objects: `pool` may move
       if (member.field < 0) continue;
-      if (value.kind == SlotKind::Primitive) {
-        Fail("member '" + std::string(FieldsOf(layout.known)[static_cast<std::size_t>(member.field)].name) +
-                 "' holds a primitive value where a reference was declared",
-             at);
+      const Field<R>& field = fields[static_cast<std::size_t>(member.field)];
+      if (value.kind == Value::Primitive) {
+        Fail("member '" + std::string(field.name) + "' holds a primitive value where a reference was declared", at);
       }
-      kept[keptCount] = value;
-      kept[keptCount++].field = static_cast<std::uint8_t>(member.field);
+      if (value.kind == Value::Null) continue;
+      if (field.type == FieldType::String) {
+        const std::uint32_t target = value.object != IdTable::kNone ? value.object : t_.ids.Find(value.id);
+        if (target == IdTable::kNone) {
+          t_.fixups.push_back({object.known, static_cast<std::uint8_t>(member.field), record, value.id,
+                               static_cast<std::uint32_t>(at)});
+        } else {
+          RecordOf(pool[record]).*field.string = StringAt(target, field.name, at);
+        }
+      } else {
+        LinkOf(pool[record]) = {true, value.id, static_cast<std::uint32_t>(at)};
+      }
     }
-    Object& object = objects_[index];
-    object.first = static_cast<std::uint32_t>(slots_.size());
-    object.count = static_cast<std::uint32_t>(keptCount);
-    slots_.insert(slots_.end(), kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(keptCount));
+    return index;
   }
 
   // The value of a member whose declared type is not primitive: a reference, a null, or an
   // object or string written in place.
-  Slot ReadValueRecord(int depth) {
+  Value ReadValue(int depth) {
     for (;;) {
-      const std::size_t at = pos_;
+      const std::size_t at = Pos();
       const std::uint8_t type = U8("member value");
-      const auto offset = static_cast<std::uint32_t>(at);
       switch (static_cast<RecordType>(type)) {
         case RecordType::MemberReference: {
           const std::int32_t id = I32("MemberReference record");
-          return {0, SlotKind::Reference, std::bit_cast<std::uint32_t>(id), offset};
+          Referenced(id, at);
+          return {Value::Reference, id, IdTable::kNone};
         }
-        case RecordType::ObjectNull: return {0, SlotKind::Null, 0, offset};
+        case RecordType::ObjectNull: return {Value::Null, 0, IdTable::kNone};
         case RecordType::BinaryLibrary: ReadLibrary(at); continue;
-        case RecordType::MemberPrimitiveTyped: SkipPrimitive(Primitive("MemberPrimitiveTyped record")); return {0, SlotKind::Primitive, 0, offset};
+        case RecordType::MemberPrimitiveTyped:
+          SkipPrimitive(Primitive("MemberPrimitiveTyped record"));
+          return {Value::Primitive, 0, IdTable::kNone};
         case RecordType::ObjectNullMultiple256:
         case RecordType::ObjectNullMultiple: Fail("run of null entries outside an array", at);
         case RecordType::ClassWithId:
@@ -715,35 +1015,35 @@ class Reader {
         case RecordType::ArraySinglePrimitive:
         case RecordType::ArraySingleObject:
         case RecordType::ArraySingleString: {
-          const std::int32_t id = ReadObject(static_cast<RecordType>(type), at, depth + 1);
-          return {0, SlotKind::Reference, std::bit_cast<std::uint32_t>(id), offset};
+          const std::uint32_t index = ReadObject(static_cast<RecordType>(type), at, depth + 1);
+          return {Value::Reference, t_.objects[index].id, index};
         }
         default: FailRecord(type, at);
       }
     }
   }
 
-  std::int32_t ReadBinaryArray(std::size_t at, int depth) {
+  std::uint32_t ReadBinaryArray(std::size_t at, int depth) {
     Object array;
     array.id = I32("BinaryArray record");
     array.offset = static_cast<std::uint32_t>(at);
-    const std::size_t shapeAt = pos_;
+    const std::size_t shapeAt = Pos();
     const std::uint8_t shape = U8("BinaryArray record");
     if (shape > static_cast<std::uint8_t>(nrbf::BinaryArrayType::RectangularOffset)) {
       Fail("unknown array shape " + std::to_string(shape), shapeAt);
     }
-    const std::size_t rankAt = pos_;
+    const std::size_t rankAt = Pos();
     const std::int32_t rank = I32("BinaryArray record");
     if (rank < 1 || rank > kMaxArrayRank) Fail("array rank " + std::to_string(rank) + " out of range", rankAt);
     std::int64_t total = 1;
     for (std::int32_t r = 0; r < rank; ++r) {
-      const std::size_t lengthAt = pos_;
-      const std::int32_t length = Length();
-      total *= length;
+      const std::size_t lengthAt = Pos();
+      total *= Length();
       if (total > std::numeric_limits<std::int32_t>::max()) Fail("array of more than 2^31 - 1 entries", lengthAt);
     }
-    const bool offsetShape = shape >= static_cast<std::uint8_t>(nrbf::BinaryArrayType::SingleOffset);
-    if (offsetShape) Skip(static_cast<std::size_t>(rank) * 4, "array lower bounds");
+    if (shape >= static_cast<std::uint8_t>(nrbf::BinaryArrayType::SingleOffset)) {
+      Skip(static_cast<std::size_t>(rank) * 4, "array lower bounds");
+    }
     TypeInfo element;
     element.type = ReadBinaryType("array element type");
     ReadTypeDetails(element);
@@ -757,25 +1057,25 @@ class Reader {
     const std::uint32_t index = Register(array);
     if (element.type == BinaryType::Primitive) {
       SkipPrimitives(element.primitive, total);
-      return array.id;
+      return index;
     }
     if (array.kind == ObjectKind::Other) {
       ReadEntries(total, nullptr, depth);
-      return array.id;
+      return index;
     }
     std::vector<Entry> entries;  // local: entries of arrays nested inside these go elsewhere
     ReadEntries(total, &entries, depth);
-    objects_[index].first = static_cast<std::uint32_t>(entries_.size());
-    objects_[index].count = static_cast<std::uint32_t>(entries.size());
-    entries_.insert(entries_.end(), entries.begin(), entries.end());
-    return array.id;
+    t_.objects[index].first = static_cast<std::uint32_t>(t_.entries.size());
+    t_.objects[index].count = static_cast<std::uint32_t>(entries.size());
+    t_.entries.insert(t_.entries.end(), entries.begin(), entries.end());
+    return index;
   }
 
   // `total` entries of an array of references; consecutive nulls may come as one run record.
   void ReadEntries(std::int64_t total, std::vector<Entry>* keep, int depth) {
     std::int64_t filled = 0;
     while (filled < total) {
-      const std::size_t at = pos_;
+      const std::size_t at = Pos();
       const std::uint8_t type = U8("array entry");
       const auto offset = static_cast<std::uint32_t>(at);
       std::int64_t nulls = 0;
@@ -786,6 +1086,7 @@ class Reader {
         case RecordType::BinaryLibrary: ReadLibrary(at); continue;
         case RecordType::MemberReference: {
           const std::int32_t id = I32("MemberReference record");
+          Referenced(id, at);
           if (keep != nullptr) keep->push_back({EntryKind::Reference, id, offset});
           ++filled;
           continue;
@@ -803,8 +1104,8 @@ class Reader {
         case RecordType::ArraySinglePrimitive:
         case RecordType::ArraySingleObject:
         case RecordType::ArraySingleString: {
-          const std::int32_t id = ReadObject(static_cast<RecordType>(type), at, depth + 1);
-          if (keep != nullptr) keep->push_back({EntryKind::Reference, id, offset});
+          const std::uint32_t index = ReadObject(static_cast<RecordType>(type), at, depth + 1);
+          if (keep != nullptr) keep->push_back({EntryKind::Reference, t_.objects[index].id, offset});
           ++filled;
           continue;
         }
@@ -827,29 +1128,40 @@ class Reader {
     }
   }
 
-  // ---- records out of the table ----
+  // ---- after MessageEnd ----
 
-  std::uint32_t Resolve(std::uint32_t idBits, std::uint32_t at) const {
-    const auto id = std::bit_cast<std::int32_t>(idBits);
-    const std::uint32_t* index = ids_.Find(id);
-    if (index == nullptr) Fail("reference to undefined object id " + std::to_string(id), at);
-    return *index;
-  }
-
-  void Enter(std::uint32_t index, std::uint32_t at) {
-    Object& object = objects_[index];
-    if (object.visiting) Fail("reference cycle through object id " + std::to_string(object.id), at);
-    object.visiting = true;
-  }
-  void Leave(std::uint32_t index) { objects_[index].visiting = false; }
-
-  void Charge(std::size_t bytes, std::uint32_t at) {
-    used_ += bytes;
-    if (used_ > budget_) {
-      Fail("decoded records would take more than " + std::to_string(budget_) + " bytes for a message of " +
-               std::to_string(pos_) + " bytes",
+  std::optional<std::string> StringAt(std::uint32_t index, std::string_view member, std::size_t at) {
+    const Object& object = t_.objects[index];
+    if (object.kind != ObjectKind::String) {
+      Fail("member '" + std::string(member) + "' refers to object " + std::to_string(object.id) + ", which is " +
+               ClassOf(object) + ", not a string",
            at);
     }
+    Charge(object.count, at);
+    return RepairedUtf8({reinterpret_cast<const char*>(begin_ + object.first), object.count});
+  }
+
+  // Every reference names an object of the message; strings referred to before they were
+  // read are filled in now.
+  void Finish() {
+    for (const PendingReference& reference : t_.references) {
+      if (t_.ids.Find(reference.id) == IdTable::kNone) {
+        Fail("reference to undefined object id " + std::to_string(reference.id), reference.offset);
+      }
+    }
+    for (const StringFixup& fixup : t_.fixups) {
+      const std::uint32_t target = t_.ids.Find(fixup.id);
+      if (fixup.known == KnownClass::Level) {
+        const auto& field = kLevelFields[fixup.field];
+        t_.levels[fixup.record].*field.string = StringAt(target, field.name, fixup.offset);
+      } else {
+        const auto& field = kWeaponFields[fixup.field];
+        t_.weapons[fixup.record].weapon.*field.string = StringAt(target, field.name, fixup.offset);
+      }
+    }
+    // Budget against this message alone, now that its end is known.
+    budget_ = ExpansionBudget(Pos());
+    Charge(0, Pos());
   }
 
   std::string ClassOf(const Object& object) const {
@@ -860,115 +1172,46 @@ class Reader {
       case ObjectKind::Class: break;
     }
     if (object.known != KnownClass::None) return std::string(ClassLabel(object.known));
-    return "class " + Printable(layouts_[object.layout].className);
+    return "class " + Printable(t_.layouts[object.layout].className);
   }
 
-  // The object a reference names, which must be a class object of `known`.
-  // `what` names the referring member, or with `entry` >= 0 a list entry.
-  std::uint32_t Expect(const Slot& slot, KnownClass known, std::string_view what, std::int64_t entry = -1) {
-    const std::uint32_t index = Resolve(slot.bits, slot.offset);
-    Enter(index, slot.offset);
-    const Object& object = objects_[index];
+  // The object a link or entry names, which must be a class object of `known`.
+  std::uint32_t Expect(std::int32_t id, std::size_t at, KnownClass known, std::string_view what,
+                       std::int64_t entry = -1) const {
+    const std::uint32_t index = t_.ids.Find(id);  // Finish checked every reference
+    const Object& object = t_.objects[index];
     if (object.kind != ObjectKind::Class || object.known != known) {
       const std::string referrer = entry >= 0 ? std::string(what) + " " + std::to_string(entry) : std::string(what);
-      Fail(referrer + " refers to object " + std::to_string(object.id) + ", which is " + ClassOf(object) +
-               ", not " + std::string(ClassLabel(known)),
-           slot.offset);
+      Fail(referrer + " refers to object " + std::to_string(object.id) + ", which is " + ClassOf(object) + ", not " +
+               std::string(ClassLabel(known)),
+           at);
     }
     return index;
   }
 
-  std::optional<std::string> StringValue(const Slot& slot, std::string_view member) {
-    if (slot.kind != SlotKind::Reference) return std::nullopt;
-    const Object& object = objects_[Resolve(slot.bits, slot.offset)];
-    if (object.kind != ObjectKind::String) {
-      Fail("member '" + std::string(member) + "' refers to object " + std::to_string(object.id) + ", which is " +
-               ClassOf(object) + ", not a string",
-           slot.offset);
+  LevelDetails TakeLevel(const Object& object) { return std::move(t_.levels[object.first]); }
+
+  Weapon TakeWeapon(const Object& object) {
+    WeaponMembers& members = t_.weapons[object.first];
+    if (members.upgrade.present) {
+      const std::uint32_t upgrade =
+          Expect(members.upgrade.id, members.upgrade.offset, KnownClass::Upgrade, "member 'weaponUpgradeSettings'");
+      members.weapon.weaponUpgradeSettings = t_.upgrades[t_.objects[upgrade].first];
     }
-    std::string text =
-        RepairedUtf8({reinterpret_cast<const char*>(bytes_.data() + object.first), object.count});
-    Charge(text.size(), slot.offset);
-    return text;
+    return std::move(members.weapon);
   }
 
-  // Sets the record's fields from the object's kept values; object members go to `object`.
-  template <class R, std::size_t N, class ObjectMember>
-  void Fill(R& record, const std::array<Field<R>, N>& fields, std::uint32_t index, ObjectMember&& object) {
-    const std::uint32_t first = objects_[index].first;
-    const std::uint32_t count = objects_[index].count;
-    for (std::uint32_t s = first; s < first + count; ++s) {
-      const Slot slot = slots_[s];
-      const Field<R>& field = fields[slot.field];
-      switch (field.type) {
-        case FieldType::Boolean: record.*field.boolean = slot.bits != 0; break;
-        case FieldType::Int32: record.*field.int32 = std::bit_cast<std::int32_t>(slot.bits); break;
-        case FieldType::Single: record.*field.single = std::bit_cast<float>(slot.bits); break;
-        case FieldType::String: record.*field.string = StringValue(slot, field.name); break;
-        case FieldType::Object: object(slot); break;
-      }
-    }
+  static std::size_t TextBytes(const LevelDetails& level) { return level.sectionName ? level.sectionName->size() : 0; }
+  static std::size_t TextBytes(const Weapon& weapon) {
+    return (weapon.weaponName ? weapon.weaponName->size() : 0) + (weapon.weaponDetails ? weapon.weaponDetails->size() : 0);
   }
 
-  // A record with every field zero, false or absent: members the message lacks stay so, not
-  // at the record's construction defaults.
-  template <class R, std::size_t N>
-  static R Zeroed(const std::array<Field<R>, N>& fields) {
-    R record{};
-    for (const Field<R>& field : fields) {
-      switch (field.type) {
-        case FieldType::Boolean: record.*field.boolean = false; break;
-        case FieldType::Int32: record.*field.int32 = 0; break;
-        case FieldType::Single: record.*field.single = 0.0f; break;
-        case FieldType::String: record.*field.string = std::nullopt; break;
-        case FieldType::Object: break;
-      }
-    }
-    return record;
-  }
-
-  SettingsValues BuildSettings(std::uint32_t index) {
-    static const SettingsValues kZero = Zeroed(kSettingsFields);
-    SettingsValues settings = kZero;
-    Fill(settings, kSettingsFields, index, [](const Slot&) {});
-    return settings;
-  }
-
-  LevelDetails BuildLevel(std::uint32_t index) {
-    static const LevelDetails kZero = Zeroed(kLevelFields);
-    LevelDetails level = kZero;
-    Fill(level, kLevelFields, index, [](const Slot&) {});
-    return level;
-  }
-
-  Weapon BuildWeapon(std::uint32_t index) {
-    static const Weapon kZero = [] {
-      Weapon weapon = Zeroed(kWeaponFields);
-      weapon.weaponUpgradeSettings.reset();
-      return weapon;
-    }();
-    Weapon weapon = kZero;
-    Fill(weapon, kWeaponFields, index, [&](const Slot& slot) {
-      if (slot.kind != SlotKind::Reference) return;
-      const std::uint32_t upgrade = Expect(slot, KnownClass::Upgrade, "member 'weaponUpgradeSettings'");
-      Charge(sizeof(WeaponUpgradeSettings), slot.offset);
-      static const WeaponUpgradeSettings kZeroUpgrade = Zeroed(kUpgradeFields);
-      WeaponUpgradeSettings settings = kZeroUpgrade;
-      Fill(settings, kUpgradeFields, upgrade, [](const Slot&) {});
-      weapon.weaponUpgradeSettings = settings;
-      Leave(upgrade);
-    });
-    return weapon;
-  }
-
-  template <class T, std::size_t N, class Build>
-  RecordList<T> BuildList(std::uint32_t index, const std::array<Field<ListRecord>, N>& fields, KnownClass element,
-                          Build&& build) {
-    Enter(index, objects_[index].offset);
-    ListRecord list{};
-    std::optional<Slot> items;
-    Fill(list, fields, index, [&](const Slot& slot) { items = slot; });
-    const std::uint32_t at = objects_[index].offset;
+  template <class T, class Take>
+  RecordList<T> BuildList(const Object& root, KnownClass element, Take take) {
+    const ListMembers& members = t_.lists[root.first];
+    const ListRecord list = members.list;
+    const Link items = members.items;
+    const std::size_t at = root.offset;
     if (list.size < 0) Fail("negative list size " + std::to_string(list.size), at);
     if (list.size > kMaxListRecords) {
       Fail("list of " + std::to_string(list.size) + " records is longer than the " + std::to_string(kMaxListRecords) +
@@ -977,18 +1220,15 @@ class Reader {
     }
     RecordList<T> out;
     out.version = list.version;
-    if (!items || items->kind != SlotKind::Reference) {
+    if (!items.present) {
       if (list.size > 0) Fail("list of " + std::to_string(list.size) + " records has no element array", at);
-      Leave(index);
       return out;
     }
-    const std::uint32_t arrayIndex = Resolve(items->bits, items->offset);
-    Enter(arrayIndex, items->offset);
-    const Object& array = objects_[arrayIndex];
+    const Object& array = t_.objects[t_.ids.Find(items.id)];
     if (array.kind != ObjectKind::Array || array.known != element) {
       Fail("member '_items' refers to object " + std::to_string(array.id) + ", which is " + ClassOf(array) + ", not " +
                std::string(ClassLabel(element)) + "[]",
-           items->offset);
+           items.offset);
     }
     if (list.size > array.length) {
       Fail("list size " + std::to_string(list.size) + " exceeds its element array's length " +
@@ -998,33 +1238,32 @@ class Reader {
     out.capacity = array.length;
     // Reserve no more than the entries really present: the declared sizes are only claims.
     out.items.reserve(std::min<std::size_t>(static_cast<std::size_t>(list.size), array.count));
-    const std::uint32_t firstEntry = array.first;
-    const std::uint32_t entryCount = array.count;
     std::int32_t filled = 0;
-    for (std::uint32_t e = firstEntry; e < firstEntry + entryCount && filled < list.size; ++e) {
-      const Entry entry = entries_[e];
+    for (std::uint32_t e = array.first; e < array.first + array.count && filled < list.size; ++e) {
+      const Entry entry = t_.entries[e];
       if (entry.kind == EntryKind::Nulls) Fail("list entry " + std::to_string(filled) + " is null", entry.offset);
       if (entry.kind == EntryKind::Primitive) {
         Fail("list entry " + std::to_string(filled) + " is a primitive value", entry.offset);
       }
-      const Slot reference{0, SlotKind::Reference, std::bit_cast<std::uint32_t>(entry.value), entry.offset};
-      const std::uint32_t elementIndex = Expect(reference, element, "list entry", filled);
-      Charge(sizeof(T), entry.offset);
-      out.items.push_back(build(elementIndex));
-      Leave(elementIndex);
+      Object& object = t_.objects[Expect(entry.value, entry.offset, element, "list entry", filled)];
+      if (object.takenAt < 0) {
+        out.items.push_back(take(object));
+        object.takenAt = static_cast<std::int32_t>(out.items.size() - 1);
+      } else {
+        // The same record listed twice: a copy, which counts against the expansion limit.
+        T copy = out.items[static_cast<std::size_t>(object.takenAt)];
+        Charge(sizeof(T) + TextBytes(copy), entry.offset);
+        out.items.push_back(std::move(copy));
+      }
       ++filled;
     }
-    Leave(arrayIndex);
-    Leave(index);
     return out;
   }
 
   SaveRoot Root(std::optional<SaveRootKind> expected) {
-    budget_ = kExpansionBase + kExpansionFactor * pos_;
-    const std::uint32_t* found = ids_.Find(root_id_);
-    if (found == nullptr) Fail("root object id " + std::to_string(root_id_) + " is never defined", 1);
-    const std::uint32_t index = *found;
-    const Object& root = objects_[index];
+    const std::uint32_t found = t_.ids.Find(root_id_);
+    if (found == IdTable::kNone) Fail("root object id " + std::to_string(root_id_) + " is never defined", 1);
+    const Object& root = t_.objects[found];
     std::optional<SaveRootKind> kind;
     if (root.kind == ObjectKind::Class) {
       switch (root.known) {
@@ -1040,47 +1279,37 @@ class Reader {
       Fail("root is " + std::string(RootLabel(*kind)) + ", expected " + std::string(RootLabel(*expected)), root.offset);
     }
     switch (*kind) {
-      case SaveRootKind::Settings: return BuildSettings(index);
+      case SaveRootKind::Settings: return t_.settings[root.first];
       case SaveRootKind::Levels:
-        return BuildList<LevelDetails>(index, kLevelListFields, KnownClass::Level,
-                                       [this](std::uint32_t i) { return BuildLevel(i); });
+        return BuildList<LevelDetails>(root, KnownClass::Level, [this](const Object& o) { return TakeLevel(o); });
       case SaveRootKind::Weapons:
-        return BuildList<Weapon>(index, kWeaponListFields, KnownClass::Weapon,
-                                 [this](std::uint32_t i) { return BuildWeapon(i); });
-      case SaveRootKind::Int32: {
-        BoxedInt32 box{};
-        Fill(box, kInt32Fields, index, [](const Slot&) {});
-        return box.m_value;
-      }
+        return BuildList<Weapon>(root, KnownClass::Weapon, [this](const Object& o) { return TakeWeapon(o); });
+      case SaveRootKind::Int32: return t_.ints[root.first].m_value;
     }
     Fail("root of unknown kind", root.offset);
   }
 
-  std::span<const std::uint8_t> bytes_;
+  const std::uint8_t* begin_;
+  const std::uint8_t* p_;
+  const std::uint8_t* end_;
   std::size_t base_;
-  std::size_t pos_ = 0;
-  std::int32_t root_id_ = 0;
-
-  IdTable ids_;
-  IdTable libraries_;
-  std::vector<std::string_view> library_names_;
-  std::vector<Object> objects_;
-  std::vector<Layout> layouts_;
-  std::vector<Member> members_;
-  std::vector<Slot> slots_;
-  std::vector<Entry> entries_;
-  std::vector<std::string_view> names_;  // scratch of one class record
-  std::vector<TypeInfo> infos_;          // scratch of one class record
-
-  std::size_t budget_ = 0;
+  std::size_t budget_;
   std::size_t used_ = 0;
+  std::int32_t root_id_ = 0;
+  ReaderTables& t_;
 };
 
 }  // namespace
 
-SaveRoot ReadMessage(std::span<const std::uint8_t> data, std::size_t& position, std::optional<SaveRootKind> expected) {
+SaveRoot ReadMessage(std::span<const std::uint8_t> data, std::size_t& position, std::optional<SaveRootKind> expected,
+                     FastPath fastPath) {
   if (position > data.size()) throw CodecError("position past the end of the data", data.size());
-  Reader reader(data, position);
+  if (fastPath == FastPath::Allowed) {
+    if (auto root = ReadCanonicalMessage(data, position, expected)) return std::move(*root);
+  }
+  TablesLease lease;
+  lease.Begin(data.size() - position);
+  Reader reader(data, position, lease.tables());
   SaveRoot root = reader.Read(expected);
   position = reader.end();
   return root;

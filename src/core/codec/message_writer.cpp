@@ -1,21 +1,19 @@
 #include "core/codec/message_writer.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
-#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
-#include "core/codec/record_layouts.h"
+#include "core/codec/canonical_blocks.h"
 #include "core/codec/wire_format.h"
 
 namespace fieldops::codec_detail {
 namespace {
 
-using nrbf::BinaryType;
-using nrbf::PrimitiveType;
 using nrbf::RecordType;
 
 // A repeated string is written once and referenced afterwards, as the reference writer does,
@@ -23,18 +21,49 @@ using nrbf::RecordType;
 // bytes, which keeps every file we write inside the reader's expansion limit.
 constexpr std::size_t kMaxSharedStringBytes = 128;
 
-constexpr std::int32_t kRootId = 1;
-constexpr std::int32_t kLibraryId = 2;
+// The fixed ids of a list message: the list, the library, the element array, the first element.
+constexpr std::int32_t kFirstElementId = 4;
 
-class ByteWriter {
+// Writes through a raw cursor into `out`, growing it in large steps; the vector is cut to the
+// bytes written when the sink goes away.
+class Sink {
  public:
-  explicit ByteWriter(std::vector<std::uint8_t>& out) : out_(out) {}
+  explicit Sink(std::vector<std::uint8_t>& out) : out_(out), used_(out.size()) {}
+  ~Sink() { out_.resize(used_); }
+  Sink(const Sink&) = delete;
+  Sink& operator=(const Sink&) = delete;
 
-  void Byte(std::uint8_t value) { out_.push_back(value); }
+  // Makes room for at least `n` more bytes at once, so that writing them touches the vector
+  // (which zero-fills what it grows by) only this one time.
+  void Expect(std::size_t n) {
+    if (out_.size() - used_ < n) out_.resize(used_ + n);
+  }
+
+  // `n` bytes at the end of what is written, counted as written.
+  std::uint8_t* Room(std::size_t n) {
+    if (out_.size() - used_ < n) out_.resize(std::max(out_.size() * 2, used_ + n + 256));
+    std::uint8_t* p = out_.data() + used_;
+    used_ += n;
+    return p;
+  }
+
+  void Bytes(const std::vector<std::uint8_t>& block) { std::memcpy(Room(block.size()), block.data(), block.size()); }
+  void Byte(std::uint8_t value) { *Room(1) = value; }
   void Record(RecordType type) { Byte(static_cast<std::uint8_t>(type)); }
-  void Int32(std::int32_t value) { Raw(std::bit_cast<std::uint32_t>(value)); }
-  void Single(float value) { Raw(std::bit_cast<std::uint32_t>(value)); }
-  void Boolean(bool value) { Byte(value ? 1 : 0); }
+  void Int32(std::int32_t value) { Put(Room(4), std::bit_cast<std::uint32_t>(value)); }
+
+  // A record type byte and one or two Int32 fields.
+  void Record(RecordType type, std::int32_t a) {
+    std::uint8_t* p = Room(5);
+    p[0] = static_cast<std::uint8_t>(type);
+    Put(p + 1, std::bit_cast<std::uint32_t>(a));
+  }
+  void Record(RecordType type, std::int32_t a, std::int32_t b) {
+    std::uint8_t* p = Room(9);
+    p[0] = static_cast<std::uint8_t>(type);
+    Put(p + 1, std::bit_cast<std::uint32_t>(a));
+    Put(p + 5, std::bit_cast<std::uint32_t>(b));
+  }
 
   // Length-prefixed string: the byte count in 7-bit groups, lowest first, then the bytes.
   void String(std::string_view text) {
@@ -42,212 +71,180 @@ class ByteWriter {
       throw std::invalid_argument("a string of " + std::to_string(text.size()) +
                                   " bytes is longer than the format allows");
     }
+    std::uint8_t* p = Room(5 + text.size());
     auto length = static_cast<std::uint32_t>(text.size());
+    std::size_t n = 0;
     while (length >= 0x80) {
-      Byte(static_cast<std::uint8_t>(length | 0x80));
+      p[n++] = static_cast<std::uint8_t>(length | 0x80);
       length >>= 7;
     }
-    Byte(static_cast<std::uint8_t>(length));
-    out_.insert(out_.end(), text.begin(), text.end());
+    p[n++] = static_cast<std::uint8_t>(length);
+    if (!text.empty()) std::memcpy(p + n, text.data(), text.size());
+    used_ -= 5 - n;  // room was taken for the longest length prefix
   }
+
+  static void Put(std::uint8_t* p, std::uint32_t bits) {
+    p[0] = static_cast<std::uint8_t>(bits);
+    p[1] = static_cast<std::uint8_t>(bits >> 8);
+    p[2] = static_cast<std::uint8_t>(bits >> 16);
+    p[3] = static_cast<std::uint8_t>(bits >> 24);
+  }
+  static void Put(std::uint8_t* p, std::int32_t value) { Put(p, std::bit_cast<std::uint32_t>(value)); }
+  static void Put(std::uint8_t* p, float value) { Put(p, std::bit_cast<std::uint32_t>(value)); }
 
  private:
-  void Raw(std::uint32_t bits) {
-    const std::size_t at = out_.size();
-    out_.resize(at + 4);
-    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
-                                   static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 24)};
-    std::memcpy(out_.data() + at, bytes, 4);
-  }
-
   std::vector<std::uint8_t>& out_;
+  std::size_t used_;
 };
 
-// The strings already written in this message, by text, for references to repeats.
-// Open addressing in one allocation: a message holds a few dozen strings.
+// The strings already written in this message, by text, for references to repeats. Open
+// addressing; one table per thread serves every message, emptied by a generation count so
+// that a message costs no allocation and no clearing.
 class StringTable {
  public:
-  explicit StringTable(std::size_t expected) : expected_(expected) {}
-
-  // The id of an earlier equal string, or 0 when there is none (ids start at 1).
-  std::int32_t Find(std::string_view text) const {
-    if (slots_.empty()) return 0;
-    for (std::size_t i = Home(text);; i = (i + 1) & (slots_.size() - 1)) {
-      const Slot& slot = slots_[i];
-      if (slot.id == 0) return 0;
-      if (slot.text == text) return slot.id;
+  static StringTable& ForMessage() {
+    thread_local StringTable table;
+    if (table.slots_.size() > kKeptSlots) std::vector<Slot>().swap(table.slots_);
+    if (table.slots_.empty()) table.slots_.resize(64);
+    if (++table.generation_ == 0) {
+      std::fill(table.slots_.begin(), table.slots_.end(), Slot{});
+      table.generation_ = 1;
     }
+    table.count_ = 0;
+    return table;
   }
 
-  void Add(std::string_view text, std::int32_t id) {
-    if (slots_.empty()) {
-      std::size_t capacity = 16;
-      while (capacity < expected_ * 2) capacity *= 2;
-      slots_.resize(capacity);
-    }
+  // The id of an earlier equal string, or 0 (ids start at 1) after remembering this one as `id`.
+  std::int32_t FindOrAdd(std::string_view text, std::int32_t id) {
     if ((count_ + 1) * 2 > slots_.size()) Grow();
-    Place(text, id);
+    const std::uint64_t hash = Hash(text);
+    std::size_t i = hash & (slots_.size() - 1);
+    for (; slots_[i].generation == generation_; i = (i + 1) & (slots_.size() - 1)) {
+      if (slots_[i].hash == hash && slots_[i].text == text) return slots_[i].id;
+    }
+    slots_[i] = {text, hash, id, generation_};
     ++count_;
+    return 0;
   }
 
  private:
   struct Slot {
     std::string_view text;
+    std::uint64_t hash = 0;
     std::int32_t id = 0;
+    std::uint32_t generation = 0;
   };
+  static constexpr std::size_t kKeptSlots = 4096;
 
-  std::size_t Home(std::string_view text) const { return std::hash<std::string_view>{}(text) & (slots_.size() - 1); }
-
-  void Place(std::string_view text, std::int32_t id) {
-    std::size_t i = Home(text);
-    while (slots_[i].id != 0) i = (i + 1) & (slots_.size() - 1);
-    slots_[i] = {text, id};
+  // Eight bytes at a time: the strings are short names and sentences.
+  static std::uint64_t Hash(std::string_view text) {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ text.size();
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + i, 8);
+      h = std::rotl((h ^ word) * 0xFF51AFD7ED558CCDull, 29);
+    }
+    std::uint64_t tail = 0;
+    if (i < text.size()) std::memcpy(&tail, text.data() + i, text.size() - i);
+    h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 32);
   }
 
   void Grow() {
     std::vector<Slot> old(slots_.size() * 2);
     old.swap(slots_);
     for (const Slot& slot : old) {
-      if (slot.id != 0) Place(slot.text, slot.id);
+      if (slot.generation != generation_) continue;
+      std::size_t i = slot.hash & (slots_.size() - 1);
+      while (slots_[i].generation == generation_) i = (i + 1) & (slots_.size() - 1);
+      slots_[i] = slot;
     }
   }
 
-  std::size_t expected_;
   std::vector<Slot> slots_;
   std::size_t count_ = 0;
+  std::uint32_t generation_ = 0;
 };
 
-// One message being written: the byte sink, the id counter and the strings met so far.
+// One message being written: the sink, the id counter and the strings met so far.
 class Message {
  public:
-  Message(std::vector<std::uint8_t>& out, std::size_t expectedStrings) : w_(out), strings_(expectedStrings) {}
+  explicit Message(std::vector<std::uint8_t>& out) : sink(out), strings_(StringTable::ForMessage()) {}
 
-  ByteWriter& bytes() { return w_; }
   std::int32_t NextId() { return next_id_++; }
-
-  // RootId 1, HeaderId -1, version 1.0.
-  void Header() {
-    w_.Record(RecordType::SerializedStreamHeader);
-    w_.Int32(kRootId);
-    w_.Int32(-1);
-    w_.Int32(1);
-    w_.Int32(0);
-    next_id_ = kRootId + 1;
-  }
-
-  // The game library takes the next id; every message that names it has only the root before.
-  void Library() {
-    const std::int32_t id = NextId();
-    if (id != kLibraryId) throw std::logic_error("the game library must follow the root");
-    w_.Record(RecordType::BinaryLibrary);
-    w_.Int32(id);
-    w_.String(nrbf::kGameLibrary);
-  }
-
-  // A class record with its member names and types; `library` is set for game classes.
-  template <class R, std::size_t N>
-  void ClassRecord(std::int32_t id, std::string_view className, const std::array<Field<R>, N>& fields,
-                   bool inGameLibrary) {
-    w_.Record(inGameLibrary ? RecordType::ClassWithMembersAndTypes : RecordType::SystemClassWithMembersAndTypes);
-    w_.Int32(id);
-    w_.String(className);
-    w_.Int32(static_cast<std::int32_t>(N));
-    for (const auto& field : fields) w_.String(field.name);
-    for (const auto& field : fields) w_.Byte(static_cast<std::uint8_t>(WireType(field.type)));
-    for (const auto& field : fields) {
-      switch (field.type) {
-        case FieldType::Boolean: w_.Byte(static_cast<std::uint8_t>(PrimitiveType::Boolean)); break;
-        case FieldType::Int32: w_.Byte(static_cast<std::uint8_t>(PrimitiveType::Int32)); break;
-        case FieldType::Single: w_.Byte(static_cast<std::uint8_t>(PrimitiveType::Single)); break;
-        case FieldType::String: break;
-        case FieldType::Object:
-          w_.String(field.className);
-          w_.Int32(kLibraryId);
-          break;
-      }
-    }
-    if (inGameLibrary) w_.Int32(kLibraryId);
-  }
-
-  void ClassWithId(std::int32_t id, std::int32_t metadataId) {
-    w_.Record(RecordType::ClassWithId);
-    w_.Int32(id);
-    w_.Int32(metadataId);
-  }
-
-  // The values of a record's primitive and string members; object members are written by
-  // `object(index)`, which the caller supplies because only it knows what they refer to.
-  template <class R, std::size_t N, class ObjectMember>
-  void Values(const R& record, const std::array<Field<R>, N>& fields, ObjectMember&& object) {
-    for (std::size_t i = 0; i < N; ++i) {
-      const Field<R>& field = fields[i];
-      switch (field.type) {
-        case FieldType::Boolean: w_.Boolean(record.*field.boolean); break;
-        case FieldType::Int32: w_.Int32(record.*field.int32); break;
-        case FieldType::Single: w_.Single(record.*field.single); break;
-        case FieldType::String: StringValue(record.*field.string); break;
-        case FieldType::Object: object(i); break;
-      }
-    }
-  }
-
-  void Reference(std::int32_t id) {
-    w_.Record(RecordType::MemberReference);
-    w_.Int32(id);
-  }
-
-  void Null() { w_.Record(RecordType::ObjectNull); }
-
-  // Consecutive null entries as one record.
-  void NullRun(std::int64_t count) {
-    if (count <= 0) return;
-    if (count == 1) {
-      w_.Record(RecordType::ObjectNull);
-    } else if (count <= 255) {
-      w_.Record(RecordType::ObjectNullMultiple256);
-      w_.Byte(static_cast<std::uint8_t>(count));
-    } else {
-      w_.Record(RecordType::ObjectNullMultiple);
-      w_.Int32(static_cast<std::int32_t>(count));
-    }
-  }
-
-  void End() { w_.Record(RecordType::MessageEnd); }
-
- private:
-  static BinaryType WireType(FieldType type) {
-    switch (type) {
-      case FieldType::String: return BinaryType::String;
-      case FieldType::Object: return BinaryType::Class;
-      default: return BinaryType::Primitive;
-    }
-  }
+  void SetNextId(std::int32_t id) { next_id_ = id; }
 
   // Every string occurrence takes the next id. The reference writer hands a repeated string an
   // id of its own before it finds the earlier copy and writes a reference instead, so that id
   // goes unused; doing the same keeps our ids, and so our bytes, the same as its.
   void StringValue(const std::optional<std::string>& text) {
     if (!text) {
-      Null();
+      sink.Record(RecordType::ObjectNull);
       return;
     }
     const std::int32_t id = NextId();
-    const bool shareable = text->size() <= kMaxSharedStringBytes;
-    if (shareable) {
-      if (const std::int32_t earlier = strings_.Find(*text); earlier != 0) {
-        Reference(earlier);
+    if (text->size() <= kMaxSharedStringBytes) {
+      if (const std::int32_t earlier = strings_.FindOrAdd(*text, id); earlier != 0) {
+        sink.Record(RecordType::MemberReference, earlier);
         return;
       }
     }
-    w_.Record(RecordType::BinaryObjectString);
-    w_.Int32(id);
-    w_.String(*text);
-    if (shareable) strings_.Add(*text, id);
+    sink.Record(RecordType::BinaryObjectString, id);
+    sink.String(*text);
   }
 
-  ByteWriter w_;
-  StringTable strings_;
-  std::int32_t next_id_ = kRootId;
+  // Consecutive null entries as one record.
+  void NullRun(std::int64_t count) {
+    if (count <= 0) return;
+    if (count == 1) {
+      sink.Record(RecordType::ObjectNull);
+    } else if (count <= 255) {
+      sink.Record(RecordType::ObjectNullMultiple256);
+      sink.Byte(static_cast<std::uint8_t>(count));
+    } else {
+      sink.Record(RecordType::ObjectNullMultiple, static_cast<std::int32_t>(count));
+    }
+  }
+
+  // The list record, its element array and the array's entries.
+  void ListFrame(const std::vector<std::uint8_t>& listClass, const std::vector<std::uint8_t>& arrayTail,
+                 std::int32_t count, std::int32_t capacity, std::int32_t version) {
+    const CanonicalBlocks& c = Canonical();
+    sink.Bytes(c.header);
+    sink.Bytes(c.library);
+    sink.Bytes(listClass);
+    std::uint8_t* p = sink.Room(8);
+    Sink::Put(p, count);
+    Sink::Put(p + 4, version);
+    sink.Bytes(c.arrayHead);
+    sink.Int32(capacity);
+    sink.Bytes(arrayTail);
+    p = sink.Room(5 * static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i, p += 5) {
+      p[0] = static_cast<std::uint8_t>(RecordType::MemberReference);
+      Sink::Put(p + 1, kFirstElementId + i);
+    }
+    NullRun(static_cast<std::int64_t>(capacity) - count);
+    next_id_ = kFirstElementId + count;
+  }
+
+  // A game-class record: the full member list for the first object of its class, a
+  // ClassWithId naming that first object for the others.
+  void GameRecord(std::int32_t id, std::int32_t firstId, const std::vector<std::uint8_t>& classTail) {
+    if (id == firstId) {
+      sink.Record(RecordType::ClassWithMembersAndTypes, id);
+      sink.Bytes(classTail);
+    } else {
+      sink.Record(RecordType::ClassWithId, id, firstId);
+    }
+  }
+
+  Sink sink;
+
+ private:
+  StringTable& strings_;
+  std::int32_t next_id_ = 1;
 };
 
 // Appends a whole message or nothing: a failure part way restores `out`.
@@ -276,56 +273,64 @@ std::int32_t CheckedCapacity(std::size_t size, const ListShape& shape) {
   return capacity;
 }
 
-// Root list, its element array and the array's entries; returns the first element's id.
-template <std::size_t N>
-std::int32_t ListFrame(Message& m, std::string_view listClass, const std::array<Field<ListRecord>, N>& listFields,
-                       std::string_view elementClass, std::int32_t count, std::int32_t capacity,
-                       std::int32_t version) {
-  m.Header();
-  m.Library();
-  m.ClassRecord(kRootId, listClass, listFields, false);
-  const std::int32_t arrayId = m.NextId();
-  const ListRecord list{count, version};
-  m.Values(list, listFields, [&](std::size_t) { m.Reference(arrayId); });
+// The ten Int32 members after `sectionName`, in wire order.
+void LevelNumbers(std::uint8_t* p, const LevelDetails& l) {
+  const std::int32_t values[10] = {l.levelID,     l.enemiesToSpawnAtLevelStart, l.sectionNum,
+                                   l.levelNum,    l.levelTime,                  l.totalEnemiesToKill,
+                                   l.enemiesLeft, l.totalLevelsInSection,       l.totalUnlockedLevels,
+                                   l.xpLevelRequired};
+  for (int i = 0; i < 10; ++i) Sink::Put(p + 4 * i, values[i]);
+}
 
-  ByteWriter& w = m.bytes();
-  w.Record(RecordType::BinaryArray);
-  w.Int32(arrayId);
-  w.Byte(static_cast<std::uint8_t>(nrbf::BinaryArrayType::Single));
-  w.Int32(1);  // rank
-  w.Int32(capacity);
-  w.Byte(static_cast<std::uint8_t>(BinaryType::Class));
-  w.String(elementClass);
-  w.Int32(kLibraryId);
-  const std::int32_t firstElement = m.NextId();
-  for (std::int32_t i = 0; i < count; ++i) {
-    if (i > 0) m.NextId();
-    m.Reference(firstElement + i);
-  }
-  m.NullRun(static_cast<std::int64_t>(capacity) - count);
-  return firstElement;
+void UpgradeValues(std::uint8_t* p, const WeaponUpgradeSettings& u) {
+  Sink::Put(p + 0, u.ammo);
+  Sink::Put(p + 4, u.damage);
+  Sink::Put(p + 8, u.maxDamage);
+  Sink::Put(p + 12, u.damageRemainingUpgrades);
+  Sink::Put(p + 16, u.force);
+  Sink::Put(p + 20, u.maxForce);
+  Sink::Put(p + 24, u.forceRemainingUpgrades);
+  Sink::Put(p + 28, u.range);
+  Sink::Put(p + 32, u.maxRange);
+  Sink::Put(p + 36, u.rangeRemainingUpgrades);
+  Sink::Put(p + 40, u.fireRate);
+  Sink::Put(p + 44, u.maxFireRate);
+  Sink::Put(p + 48, u.fireRateRemainingUpgrades);
+  Sink::Put(p + 52, u.grenadeCount);
+  Sink::Put(p + 56, u.addToGrenades);
+  Sink::Put(p + 60, u.price);
+  Sink::Put(p + 64, u.upgradePrice);
 }
 
 }  // namespace
 
 void WriteSettingsMessage(std::vector<std::uint8_t>& out, const SettingsValues& settings) {
   Append(out, [&] {
-    Message m(out, 0);
-    m.Header();
-    m.Library();
-    m.ClassRecord(kRootId, nrbf::kSettingsClass, kSettingsFields, true);
-    m.Values(settings, kSettingsFields, [](std::size_t) {});
-    m.End();
+    const CanonicalBlocks& c = Canonical();
+    Sink sink(out);
+    sink.Expect(c.header.size() + c.library.size() + c.settingsClass.size() + 14);
+    sink.Bytes(c.header);
+    sink.Bytes(c.library);
+    sink.Bytes(c.settingsClass);
+    std::uint8_t* p = sink.Room(14);
+    p[0] = settings.soundOn ? 1 : 0;
+    Sink::Put(p + 1, settings.soundVolume);
+    Sink::Put(p + 5, settings.sensitivityValue);
+    Sink::Put(p + 9, settings.strafeValue);
+    p[13] = static_cast<std::uint8_t>(RecordType::MessageEnd);
   });
 }
 
 void WriteInt32Message(std::vector<std::uint8_t>& out, std::int32_t value) {
   Append(out, [&] {
-    Message m(out, 0);
-    m.Header();
-    m.ClassRecord(kRootId, nrbf::kInt32Class, kInt32Fields, false);
-    m.Values(BoxedInt32{value}, kInt32Fields, [](std::size_t) {});
-    m.End();
+    const CanonicalBlocks& c = Canonical();
+    Sink sink(out);
+    sink.Expect(c.header.size() + c.int32Class.size() + 5);
+    sink.Bytes(c.header);
+    sink.Bytes(c.int32Class);
+    std::uint8_t* p = sink.Room(5);
+    Sink::Put(p, value);
+    p[4] = static_cast<std::uint8_t>(RecordType::MessageEnd);
   });
 }
 
@@ -333,19 +338,19 @@ void WriteLevelListMessage(std::vector<std::uint8_t>& out, RecordSequence<LevelD
   const std::int32_t capacity = CheckedCapacity(levels.count, shape);
   const auto count = static_cast<std::int32_t>(levels.count);
   Append(out, [&] {
-    out.reserve(out.size() + 400 + levels.count * 64);
-    Message m(out, levels.count);
-    const std::int32_t first = ListFrame(m, nrbf::kLevelListClass, kLevelListFields, nrbf::kLevelClass, count,
-                                         capacity, shape.version);
+    const CanonicalBlocks& c = Canonical();
+    Message m(out);
+    std::size_t bound = 600 + c.levelClassTail.size() + levels.count * (5 + 9 + 40 + 10);
+    for (std::size_t i = 0; i < levels.count; ++i) bound += levels[i].sectionName ? levels[i].sectionName->size() : 0;
+    m.sink.Expect(bound);
+    m.ListFrame(c.levelListClass, c.levelArrayTail, count, capacity, shape.version);
     for (std::int32_t i = 0; i < count; ++i) {
-      if (i == 0) {
-        m.ClassRecord(first, nrbf::kLevelClass, kLevelFields, true);
-      } else {
-        m.ClassWithId(first + i, first);
-      }
-      m.Values(levels[static_cast<std::size_t>(i)], kLevelFields, [](std::size_t) {});
+      const LevelDetails& level = levels[static_cast<std::size_t>(i)];
+      m.GameRecord(kFirstElementId + i, kFirstElementId, c.levelClassTail);
+      m.StringValue(level.sectionName);
+      LevelNumbers(m.sink.Room(40), level);
     }
-    m.End();
+    m.sink.Record(RecordType::MessageEnd);
   });
 }
 
@@ -353,40 +358,41 @@ void WriteWeaponListMessage(std::vector<std::uint8_t>& out, RecordSequence<Weapo
   const std::int32_t capacity = CheckedCapacity(weapons.count, shape);
   const auto count = static_cast<std::int32_t>(weapons.count);
   Append(out, [&] {
-    out.reserve(out.size() + 1000 + weapons.count * 160);
-    Message m(out, weapons.count * 2);
-    const std::int32_t first = ListFrame(m, nrbf::kWeaponListClass, kWeaponListFields, nrbf::kWeaponClass, count,
-                                         capacity, shape.version);
+    const CanonicalBlocks& c = Canonical();
+    Message m(out);
+    std::size_t bound = 600 + c.weaponClassTail.size() + c.upgradeClassTail.size() + weapons.count * (5 + 9 + 4 + 20 + 2 + 5 + 9 + 68);
+    for (std::size_t i = 0; i < weapons.count; ++i) {
+      const Weapon& weapon = weapons[i];
+      bound += (weapon.weaponName ? weapon.weaponName->size() : 0) + (weapon.weaponDetails ? weapon.weaponDetails->size() : 0);
+    }
+    m.sink.Expect(bound);
+    m.ListFrame(c.weaponListClass, c.weaponArrayTail, count, capacity, shape.version);
     // Upgrade records are queued behind the weapons, with the ids handed out as each weapon
     // is written.
     std::vector<std::pair<std::int32_t, const WeaponUpgradeSettings*>> upgrades;
     upgrades.reserve(weapons.count);
     for (std::int32_t i = 0; i < count; ++i) {
       const Weapon& weapon = weapons[static_cast<std::size_t>(i)];
-      if (i == 0) {
-        m.ClassRecord(first, nrbf::kWeaponClass, kWeaponFields, true);
-      } else {
-        m.ClassWithId(first + i, first);
-      }
-      m.Values(weapon, kWeaponFields, [&](std::size_t) {
-        if (!weapon.weaponUpgradeSettings) {
-          m.Null();
-          return;
-        }
+      m.GameRecord(kFirstElementId + i, kFirstElementId, c.weaponClassTail);
+      m.sink.Int32(weapon.weaponID);
+      m.StringValue(weapon.weaponName);
+      m.StringValue(weapon.weaponDetails);
+      std::uint8_t* p = m.sink.Room(2);
+      p[0] = weapon.locked ? 1 : 0;
+      p[1] = weapon.isGrenade ? 1 : 0;
+      if (weapon.weaponUpgradeSettings) {
         const std::int32_t id = m.NextId();
         upgrades.emplace_back(id, &*weapon.weaponUpgradeSettings);
-        m.Reference(id);
-      });
-    }
-    for (std::size_t k = 0; k < upgrades.size(); ++k) {
-      if (k == 0) {
-        m.ClassRecord(upgrades[k].first, nrbf::kUpgradeClass, kUpgradeFields, true);
+        m.sink.Record(RecordType::MemberReference, id);
       } else {
-        m.ClassWithId(upgrades[k].first, upgrades[0].first);
+        m.sink.Record(RecordType::ObjectNull);
       }
-      m.Values(*upgrades[k].second, kUpgradeFields, [](std::size_t) {});
     }
-    m.End();
+    for (const auto& [id, settings] : upgrades) {
+      m.GameRecord(id, upgrades.front().first, c.upgradeClassTail);
+      UpgradeValues(m.sink.Room(68), *settings);
+    }
+    m.sink.Record(RecordType::MessageEnd);
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace fieldops::codec_detail {
 namespace {
@@ -52,7 +53,14 @@ std::string RepairedUtf8(std::string_view bytes) {
   const std::size_t n = bytes.size();
   std::size_t i = 0;
   std::size_t subpart = 0;
-  // Most saved text is ASCII or valid: check first and copy once.
+  // Most saved text is ASCII or valid: check first (eight bytes at a time while ASCII) and
+  // copy once.
+  while (i + 8 <= n) {
+    std::uint64_t word;
+    std::memcpy(&word, s + i, 8);
+    if ((word & 0x8080808080808080ull) != 0) break;
+    i += 8;
+  }
   while (i < n) {
     if (s[i] < 0x80) {
       ++i;
