@@ -1,0 +1,326 @@
+#include "mission/counter_terrorist_game_manager.h"
+
+#include "core/game_events.h"
+#include "core/global_game_data_asset.h"
+#include "core/global_game_manager.h"
+#include "core/global_strings_container.h"
+#include "core/level_data_asset.h"
+#include "engine/debug.h"
+#include "engine/nav_mesh.h"
+#include "engine/preference_store.h"
+#include "engine/random.h"
+#include "engine/render_settings.h"
+#include "engine/time.h"
+#include "engine/transform.h"
+#include "kits/ads/ad_service.h"
+#include "kits/minimap/mini_map_item.h"
+#include "kits/shooter/character_damage.h"
+#include "kits/shooter/shooter_hooks.h"
+#include "mission/level_section.h"
+#include "mission/mission_texts.h"
+#include "mission/random_point_on_nav_mesh.h"
+#include "mission/time_manager.h"
+#include "services/audio_manager.h"
+#include "services/tarn_analytics_manager.h"
+
+namespace fieldops {
+
+using mission_texts::SetShown;
+using mission_texts::WriteNumber;
+
+namespace {
+
+constexpr int kCoinsPerKill = 20;
+constexpr int kEndOfMissionInterstitial = 6;
+
+void PlaySound(std::string_view name) {
+  if (AudioManager* audio = AudioManager::instance.get()) audio->Play(name);
+}
+
+}  // namespace
+
+LevelDataAsset* MissionLevelCatalogue() {
+  GlobalGameManager* game = GlobalGameManager::instance.get();
+  return game == nullptr ? nullptr : game->levelData.get();
+}
+
+GlobalGameDataAsset* MissionProfile() {
+  GlobalGameManager* game = GlobalGameManager::instance.get();
+  return game == nullptr ? nullptr : game->globalData.get();
+}
+
+// --- Life ---
+
+void CounterTerroristGameManager::Awake() {
+  if (!instance) instance = this;
+  SetShown(gameplayUI.testingUI, gameSettings.enableTesting);
+  FillShooterHooks();
+}
+
+void CounterTerroristGameManager::FillShooterHooks() {
+  // The hooks read the live instances, so hooks left behind by an unloaded mission do nothing.
+  ShooterHooks& hooks = ShooterHooks::Set();
+  hooks.autoFireEnabled = [] {
+    const GlobalGameManager* game = GlobalGameManager::instance.get();
+    return game != nullptr && game->isAutoFiringEnabled;
+  };
+  hooks.lookSensitivity = [] {
+    const CounterTerroristGameManager* m = instance.get();
+    return m == nullptr ? 1.0f : m->gameSettings.rotationSensitivity;
+  };
+  hooks.strafeFactor = [] {
+    const CounterTerroristGameManager* m = instance.get();
+    return m == nullptr ? 1.0f : m->gameSettings.strafeSpeed;
+  };
+  hooks.playerDeathFinished = [] {
+    if (CounterTerroristGameManager* m = instance.get()) m->LevelFailed();
+  };
+}
+
+void CounterTerroristGameManager::OnEnable() {
+  GameEvents::OnEnemyDiedEvent.Add(this, &CounterTerroristGameManager::UpdateEnemyDeathEvent);
+  GameEvents::OnHeadShotEvent.Add(this, &CounterTerroristGameManager::UpdateHeadShot);
+  GameEvents::OnAllWavesCompleteEvent.Add(this, &CounterTerroristGameManager::CompleteLevel);
+  GameEvents::OnTimeUpEvent.Add(this, &CounterTerroristGameManager::LevelFailed);
+  GameEvents::OnSensitivityChangedEvent.Add(this, &CounterTerroristGameManager::UpdateSensitivity);
+  GameEvents::OnStrafeChangedEvent.Add(this, &CounterTerroristGameManager::UpdateStrafe);
+  AdService::OnRewardedVideoCompletedEvent.Add(this,
+                                               &CounterTerroristGameManager::OnRewardedVideoCompleted);
+}
+
+void CounterTerroristGameManager::OnDisable() {
+  GameEvents::OnEnemyDiedEvent.Remove(this, &CounterTerroristGameManager::UpdateEnemyDeathEvent);
+  GameEvents::OnHeadShotEvent.Remove(this, &CounterTerroristGameManager::UpdateHeadShot);
+  GameEvents::OnAllWavesCompleteEvent.Remove(this, &CounterTerroristGameManager::CompleteLevel);
+  GameEvents::OnTimeUpEvent.Remove(this, &CounterTerroristGameManager::LevelFailed);
+  GameEvents::OnSensitivityChangedEvent.Remove(this, &CounterTerroristGameManager::UpdateSensitivity);
+  GameEvents::OnStrafeChangedEvent.Remove(this, &CounterTerroristGameManager::UpdateStrafe);
+  AdService::OnRewardedVideoCompletedEvent.Remove(
+      this, &CounterTerroristGameManager::OnRewardedVideoCompleted);
+}
+
+void CounterTerroristGameManager::Start() { InitGameplay(); }
+
+// --- Mission start ---
+
+void CounterTerroristGameManager::InitGameplay() {
+  if (AdService* ads = AdService::Instance()) {
+    ads->LoadRewardedVideo(GlobalStringsContainer::REWARDEDVIDEOINDEX);
+  }
+  if (AudioManager* audio = AudioManager::instance.get()) {
+    audio->Stop(GlobalStringsContainer::MainMenuMusic);
+    audio->Play(GlobalStringsContainer::GamePlayMusic);
+  }
+  Invoke(kMissionStartCall, [this] { PlayMissionStartSound(); }, gameSettings.missionStartSoundDelay);
+
+  if (!gameSettings.enableTesting) {
+    if (GlobalGameManager* game = GlobalGameManager::instance.get(); game != nullptr && game->levelDetails) {
+      levelDetails = game->levelDetails;
+    }
+    const GlobalGameDataAsset* profile = MissionProfile();
+    const int section = levelDetails->sectionNum;
+    if (profile != nullptr && section >= 0 &&
+        section < static_cast<int>(profile->sceneSettings.size())) {
+      sceneSettings = profile->sceneSettings[static_cast<std::size_t>(section)];
+    } else {
+      Debug::LogError("CounterTerroristGameManager: no scene settings for section " +
+                      std::to_string(section));
+    }
+  }
+
+  TarnAnalyticsManager::reportGeneralEvent(MissionEventName("_ST"));
+
+  if (GameObject* section = GetCurrentSection()) {
+    section->SetActive(true);
+    if (LevelSection* levelSection = section->GetComponent<LevelSection>()) {
+      levelSection->SetNavMeshData(sceneSettings.navMeshData.get());
+    }
+  } else {
+    Debug::LogError("CounterTerroristGameManager: no section object for section " +
+                    std::to_string(levelDetails->sectionNum));
+  }
+  RenderSettings::SetSkybox(sceneSettings.skyBox.get());
+
+  if (LevelSection* levelSection = GetCurrentLevelSection()) {
+    Vector3 start;
+    if (RandomPointOnNavMesh* sampler = levelSection->randomPointOnNavMesh.get();
+        sampler != nullptr && player && sampler->RandomPlayerPoint(start)) {
+      player->transform().SetPosition(start + Vector3::up());
+    }
+  }
+
+  if (const GlobalGameManager* game = GlobalGameManager::instance.get();
+      game != nullptr && game->isAutoFiringEnabled) {
+    SetShown(gameplayUI.autoFireCheck, true);
+  }
+
+  WriteNumber(gameplayUI.totalEnemiesText, levelDetails->totalEnemiesToKill);
+  WriteNumber(gameplayUI.remainingTimeText, levelDetails->levelTime);
+
+  WireButtons();
+}
+
+void CounterTerroristGameManager::PlayMissionStartSound() {
+  PlaySound(GlobalStringsContainer::MissionStartSound);
+}
+
+std::string CounterTerroristGameManager::MissionEventName(std::string_view suffix) const {
+  std::string name = "S_";
+  name += std::to_string(levelDetails->sectionNum + 1);
+  name += 'L';
+  name += std::to_string(levelDetails->levelNum + 1);
+  name += suffix;
+  return name;
+}
+
+GameObject* CounterTerroristGameManager::GetCurrentSection() const {
+  const int section = levelDetails->sectionNum;
+  if (section < 0 || section >= static_cast<int>(sectionsList.size())) return nullptr;
+  return sectionsList[static_cast<std::size_t>(section)].get();
+}
+
+LevelSection* CounterTerroristGameManager::GetCurrentLevelSection() const {
+  GameObject* section = GetCurrentSection();
+  return section == nullptr ? nullptr : section->GetComponent<LevelSection>();
+}
+
+// --- During the mission ---
+
+void CounterTerroristGameManager::UpdateEnemyDeathEvent(CharacterDamage& damageRecord) {
+  if (Random::Range(0, 3) == 1) PlaySound(GlobalStringsContainer::EnemyDown);
+  ++totalKills;
+  if (MiniMapItem* marker = damageRecord.gameObject().GetComponentInChildren<MiniMapItem>(true)) {
+    marker->HideItem();
+  }
+  if (diedEnemiesCount < levelDetails->totalEnemiesToKill) ++diedEnemiesCount;
+  --levelDetails->enemiesLeft;
+  ShowEnemiesLeft();
+}
+
+void CounterTerroristGameManager::UpdateHeadShot() {
+  ++totalHeadShots;
+  PlaySound(GlobalStringsContainer::HeadShotSound);
+  // Hiding the banner again is the banner's own business.
+  if (!mission_texts::IsShowing(gameplayUI.headShotUI)) SetShown(gameplayUI.headShotUI, true);
+}
+
+void CounterTerroristGameManager::SetRemainingEnemies(int remainingEnemies) {
+  levelDetails->enemiesLeft = remainingEnemies;
+  ShowEnemiesLeft();
+}
+
+void CounterTerroristGameManager::ShowEnemiesLeft() {
+  WriteNumber(gameplayUI.totalEnemiesText, levelDetails->enemiesLeft);
+}
+
+void CounterTerroristGameManager::UpdateSensitivity(float newSensitivity) {
+  gameSettings.rotationSensitivity = newSensitivity;
+}
+
+void CounterTerroristGameManager::UpdateStrafe(float newStrafe) { gameSettings.strafeSpeed = newStrafe; }
+
+void CounterTerroristGameManager::PauseGame(bool pause) {
+  Time::SetTimeScale(pause ? 0.0f : 1.0f);
+  SetShown(gameplayUI.pausePanel, pause);
+}
+
+Vector3 CounterTerroristGameManager::RandomNavmeshLocation(float radius) const {
+  const Vector3 candidate = transform().position() + Random::insideUnitSphere() * radius;
+  NavMeshHit hit;
+  if (NavMesh::SamplePosition(candidate, hit, radius, 1)) return hit.position;
+  return Vector3::zero();
+}
+
+// --- Mission end ---
+
+void CounterTerroristGameManager::UpdateGameOverTexts() {
+  for (const Ref<Text>& text : gameplayUI.totalHeadShotTexts) WriteNumber(text, totalHeadShots);
+  for (const Ref<Text>& text : gameplayUI.totalKillsTexts) WriteNumber(text, totalKills);
+  if (const TimeManager* clock = TimeManager::instance.get()) {
+    const std::string taken = clock->GetTimeTaken();
+    for (const Ref<Text>& text : gameplayUI.timeTakenToCompleteLevelTexts) {
+      if (Text* t = text.get()) t->SetText(taken);
+    }
+  }
+  const int multiplier = totalHeadShots >= 2 ? totalHeadShots : 1;
+  coinsEarned = totalKills * multiplier * kCoinsPerKill;
+  for (const Ref<Text>& text : gameplayUI.totalCoinsTexts) WriteNumber(text, coinsEarned);
+  if (Text* offer = gameplayUI.extraCoinsText.get()) {
+    offer->SetText("Get " + std::to_string(2 * coinsEarned) + " <color=yellow>COINS</color>");
+  }
+  if (GlobalGameDataAsset* profile = MissionProfile()) profile->AddToCoins(coinsEarned);
+}
+
+void CounterTerroristGameManager::CompleteLevel() {
+  if (outcome_ == Outcome::Failed) return;
+  Invoke(kLevelCompleteCall, [this] { LevelComplete(); }, gameSettings.waitTimeBeforeLevelCompelte);
+}
+
+LevelDetails* CounterTerroristGameManager::CatalogueRecord() const {
+  const LevelDataAsset* catalogue = MissionLevelCatalogue();
+  const int id = levelDetails->levelID;
+  if (catalogue == nullptr || id < 0 || id >= static_cast<int>(catalogue->levels.size())) {
+    return nullptr;
+  }
+  return catalogue->levels[static_cast<std::size_t>(id)].get();
+}
+
+void CounterTerroristGameManager::LevelComplete() {
+  // A mission that failed while its completion was pending stays failed.
+  if (outcome_ == Outcome::Failed) return;
+  outcome_ = Outcome::Completed;
+  PlaySound(GlobalStringsContainer::CTWin);
+  UpdateGameOverTexts();
+  AdService* ads = AdService::Instance();
+  if (ads == nullptr || !ads->IsRewardedVideoAvailable(GlobalStringsContainer::REWARDEDVIDEOINDEX)) {
+    for (const Ref<GameObject>& panel : gameplayUI.doubleCoinsPanels) SetShown(panel, false);
+  }
+  Time::SetTimeScale(0.0f);
+  if (ads != nullptr && !gpendAdShown) {
+    ads->ShowInterstitial(kEndOfMissionInterstitial);
+    Debug::Log("Game Ad Index 6");
+    gpendAdShown = true;
+  }
+
+  // Without a catalogue record the mission's own record stands in for the rate-us rule; progress
+  // is only ever made on the catalogue's record.
+  LevelDetails* record = CatalogueRecord();
+  const LevelDetails& r = record != nullptr ? *record : *levelDetails;
+  if (r.levelNum < 2 || PreferenceStore::GetInt(GlobalStringsContainer::RATEUS_PREF, 0) != 0) {
+    ShowCompleteScreen();
+  } else {
+    SetShown(gameplayUI.rateUsPanel, true);
+  }
+
+  if (!gameSettings.enableTesting && record != nullptr) {
+    const GlobalGameDataAsset* profile = MissionProfile();
+    if (profile != nullptr && record->totalUnlockedLevels == record->levelNum + 1 &&
+        record->totalUnlockedLevels < profile->totalLevelsPerSection) {
+      ++record->totalUnlockedLevels;
+    }
+  }
+
+  TarnAnalyticsManager::reportGeneralEvent(MissionEventName("_ED"));
+}
+
+void CounterTerroristGameManager::ShowCompleteScreen() {
+  for (const Ref<Canvas>& canvas : gameplayUI.canvasesToDisableOnLevelComplete) {
+    if (Canvas* c = canvas.get()) c->SetEnabled(false);
+  }
+  SetShown(gameplayUI.levelCompletePanel, true);
+}
+
+void CounterTerroristGameManager::LevelFailed() {
+  // One end per mission: a second failure path, or a failure behind the complete screen, pays
+  // nothing more.
+  if (outcome_ != Outcome::Running) return;
+  outcome_ = Outcome::Failed;
+  CancelInvoke(kLevelCompleteCall);
+  UpdateGameOverTexts();
+  TarnAnalyticsManager::reportGeneralEvent(MissionEventName("_FL"));
+  Time::SetTimeScale(0.0f);
+  gameplayUI.DisablePlayerRelatedObjects();
+  SetShown(gameplayUI.levelFailedPanel, true);
+}
+
+}  // namespace fieldops
