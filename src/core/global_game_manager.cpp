@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,13 +50,40 @@ void GlobalGameManager::OnApplicationQuit() {
   SaveData();
 }
 
+namespace {
+
+// Where `record` sits in `list`, if it is one of the list's own records.
+template <class T>
+std::optional<std::size_t> PositionIn(const std::vector<std::shared_ptr<T>>& list,
+                                      const std::shared_ptr<T>& record) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (record != nullptr && list[i] == record) return i;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 void GlobalGameManager::LoadData() {
   SaveFile::RecoverInterruptedCommit(kSaveFileNames);
+  // A load replaces the catalogues' lists. When the content wired a choice to one of their
+  // records, it follows to the record that took that place, so it stays the catalogue's own
+  // record and its changes are still saved.
+  const auto chosenSection = levelData ? PositionIn(levelData->levels, levelDetails) : std::nullopt;
+  const auto chosenWeapon = weaponData ? PositionIn(weaponData->weapons, equippedWeapon) : std::nullopt;
+
   // Each store logs and sets aside a file it cannot decode and keeps its authored values, so
   // one damaged file does not cost the progress kept in the other two.
   if (LevelDataAsset* levels = levelData.get()) levels->LoadData();
   if (GlobalGameDataAsset* profile = globalData.get()) profile->LoadData();
   if (WeaponDataAsset* weapons = weaponData.get()) weapons->LoadData();
+
+  if (chosenSection && *chosenSection < levelData->levels.size()) {
+    levelDetails = levelData->levels[*chosenSection];
+  }
+  if (chosenWeapon && *chosenWeapon < weaponData->weapons.size()) {
+    equippedWeapon = weaponData->weapons[*chosenWeapon];
+  }
 }
 
 void GlobalGameManager::SaveData() {

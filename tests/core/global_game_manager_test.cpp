@@ -184,6 +184,27 @@ TEST_F(GameManagerTest, ProgressSurvivesAQuitAndARestart) {
   EXPECT_EQ(log.Count(LogType::Error), 0);
 }
 
+// Content may wire the manager's choices to catalogue records; the load replaces the lists, and
+// the choices follow to the loaded records instead of holding on to records no longer saved.
+TEST_F(GameManagerTest, ChoicesWiredToCatalogueRecordsFollowTheLoad) {
+  {
+    GameRun run;
+    run.content.levels.levels[1]->levelNum = 6;
+    run.content.weapons.weapons[2]->locked = false;
+    run.engine.Quit();
+  }
+  GameRun run(false);
+  run.manager().levelDetails = run.content.levels.levels[1];
+  run.manager().equippedWeapon = run.content.weapons.weapons[2];
+  const auto authoredRecord = run.manager().levelDetails;
+  run.engine.Step(1.0 / 60.0);
+  EXPECT_NE(run.manager().levelDetails, authoredRecord);
+  EXPECT_EQ(run.manager().levelDetails, run.content.levels.levels[1]);
+  EXPECT_EQ(run.manager().levelDetails->levelNum, 6);
+  EXPECT_EQ(run.manager().equippedWeapon, run.content.weapons.weapons[2]);
+  EXPECT_FALSE(run.manager().equippedWeapon->locked);
+}
+
 TEST_F(GameManagerTest, ProgressEarnedSinceTheLastPauseIsLostInACrash) {
   {
     GameRun run;
