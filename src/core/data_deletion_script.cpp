@@ -1,6 +1,5 @@
 #include "core/data_deletion_script.h"
 
-#include <array>
 #include <string_view>
 
 #include "core/save_file.h"
@@ -15,11 +14,18 @@ void DataDeletionScript::ClearData() {
   PreferenceStore::DeleteAll();
   PreferenceStore::Save();
 
-  // A store whose reference is missing still loses its file: the reset is about the saved game,
-  // and a left-over file would bring that store's progress back at the next start.
-  constexpr std::array<std::string_view, 3> names = {
-      LevelDataAsset::kFileName, GlobalGameDataAsset::kFileName, WeaponDataAsset::kFileName};
-  for (std::string_view name : names) SaveFile(name).Delete();
+  // In this order. A store whose reference is missing still loses its file: the reset is about
+  // the saved game, and a left-over file would bring that store's progress back at the next start.
+  auto deleteFile = [](auto* store, std::string_view name) {
+    if (store != nullptr) {
+      store->saveFile().Delete();
+    } else {
+      SaveFile(name).Delete();
+    }
+  };
+  deleteFile(levelData.get(), LevelDataAsset::kFileName);
+  deleteFile(globalData.get(), GlobalGameDataAsset::kFileName);
+  deleteFile(weaponData.get(), WeaponDataAsset::kFileName);
   SaveFile::DeleteJournal();
 
   if (LevelDataAsset* levels = levelData.get()) {

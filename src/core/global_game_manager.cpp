@@ -87,8 +87,8 @@ void GlobalGameManager::LoadData() {
 }
 
 void GlobalGameManager::SaveData() {
-  // Everything is encoded before the first byte reaches storage, so an encoding fault cannot
-  // leave a half-written set either.
+  // Every file is encoded before the first byte reaches storage; a store that cannot be
+  // encoded keeps its previous file and the others are still saved.
   struct Part {
     SaveFile* file = nullptr;
     std::vector<std::uint8_t> bytes;
@@ -101,6 +101,7 @@ void GlobalGameManager::SaveData() {
     try {
       store->SerializeSave(part.bytes);
     } catch (const std::exception& e) {
+      part.bytes.clear();
       Debug::LogError(std::string(store->kFileName) + ": not saved: " + e.what());
       return;
     }

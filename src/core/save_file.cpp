@@ -39,7 +39,7 @@ SaveFile::LoadResult SaveFile::Load(const std::function<void(std::span<const std
   std::optional<std::vector<std::uint8_t>> bytes;
   try {
     bytes = Storage::ReadFile(path(), kMaxBytes);
-  } catch (const StorageError& e) {
+  } catch (const std::exception& e) {
     SetAside(e.what());
     return LoadResult::Failed;
   }
@@ -88,6 +88,7 @@ bool SaveFile::Save(std::span<const std::uint8_t> bytes) {
 bool SaveFile::Delete() {
   try {
     Storage::DeleteFile(path());
+    canSave_ = true;  // nothing left to protect
   } catch (const StorageError& e) {
     Debug::LogError(fileName_ + ": not deleted: " + std::string(e.what()));
     return false;

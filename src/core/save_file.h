@@ -59,6 +59,7 @@ class SaveFile {
   bool canSave() const { return canSave_; }
 
   /// Deletes the file when it exists (a missing file is not an error); false, logged, on failure.
+  /// Afterwards saving is allowed again: there is no damaged file left to protect.
   bool Delete();
 
   struct Entry {
