@@ -84,6 +84,9 @@ TEST_F(SaveFileTest, ADamagedFileThatCannotBeSetAsideIsNeverSavedOver) {
   std::array<SaveFile::Entry, 1> entries = {SaveFile::Entry{&file, std::vector<std::uint8_t>{1}}};
   SaveFile::CommitAll(entries);
   EXPECT_EQ(*Storage::ReadFile(file.path(), 100), bytes);
+  // Once the file is deleted (the reset) there is nothing left to protect.
+  EXPECT_TRUE(file.Delete());
+  EXPECT_TRUE(file.Save(std::vector<std::uint8_t>{1, 2, 3}));
   Storage::SetPersistentDataPath(folder.path().string());
 }
 
