@@ -193,7 +193,8 @@ std::filesystem::path Storage::SetAside(const std::filesystem::path& path, std::
                          .count();
   std::filesystem::path aside = path;
   aside += ".corrupt-" + std::to_string(stamp);
-  for (int n = 1; std::filesystem::exists(aside); ++n) {
+  std::error_code probe;
+  for (int n = 1; std::filesystem::exists(aside, probe); ++n) {
     aside = path;
     aside += ".corrupt-" + std::to_string(stamp) + "-" + std::to_string(n);
   }
