@@ -83,8 +83,13 @@ void WriteFileAtomically(const std::filesystem::path& target, std::span<const st
   if (!target.has_filename()) throw FileError("is not a file name");
   const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
   static std::atomic<unsigned> counter{0};
-  const std::filesystem::path temp =
-      folder / ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  std::string name = ".";
+  name += target.filename().string();
+  name += ".tmp-";
+  name += std::to_string(::getpid());
+  name += '-';
+  name += std::to_string(counter++);
+  const std::filesystem::path temp = folder / name;
 
   Descriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
   if (fd.get() < 0) throw FileError(Reason("cannot create a temporary file beside it", errno));

@@ -420,31 +420,12 @@ struct Value {
   std::uint32_t object;  // the table index of an object read in place, else IdTable::kNone
 };
 
-template <class R, std::size_t N>
-R Zeroed(const std::array<Field<R>, N>& fields) {
-  R record{};
-  for (const Field<R>& field : fields) {
-    switch (field.type) {
-      case FieldType::Boolean: record.*field.boolean = false; break;
-      case FieldType::Int32: record.*field.int32 = 0; break;
-      case FieldType::Single: record.*field.single = 0.0f; break;
-      case FieldType::String: record.*field.string = std::nullopt; break;
-      case FieldType::Object: break;
-    }
-  }
-  return record;
-}
-
 // Records with every field zero, false or absent: members a message lacks stay so, not at
 // the records' construction defaults.
-const SettingsValues kZeroSettings = Zeroed(kSettingsFields);
-const LevelDetails kZeroLevel = Zeroed(kLevelFields);
-const WeaponUpgradeSettings kZeroUpgrade = Zeroed(kUpgradeFields);
-const Weapon kZeroWeapon = [] {
-  Weapon weapon = Zeroed(kWeaponFields);
-  weapon.weaponUpgradeSettings.reset();
-  return weapon;
-}();
+const SettingsValues kZeroSettings{false, 0.0f, 0.0f, 0.0f};
+const LevelDetails kZeroLevel{std::nullopt, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+const WeaponUpgradeSettings kZeroUpgrade{0.0f, 0.0f, 0.0f, 0, 0.0f, 0.0f, 0, 0.0f, 0.0f, 0, 0.0f, 0.0f, 0, 0, 0, 0, 0};
+const Weapon kZeroWeapon{0, std::nullopt, std::nullopt, false, false, std::nullopt};
 
 class Reader {
  public:
