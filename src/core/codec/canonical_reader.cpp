@@ -181,14 +181,15 @@ struct ListState {
 };
 
 std::optional<SaveRoot> Levels(Canon& in, StringIds& strings) {
+  const CanonicalBlocks& c = Canonical();
   ListState state{in, strings};
   LevelList list;
   std::int32_t size = 0;
-  if (!state.Frame(Canonical().levelArrayTail, size, list.version, list.capacity)) return std::nullopt;
+  if (!state.Frame(c.levelArrayTail, size, list.version, list.capacity)) return std::nullopt;
   list.items.resize(static_cast<std::size_t>(size), kBlankLevel);
   for (std::int32_t i = 0; i < size; ++i) {
     LevelDetails& level = list.items[static_cast<std::size_t>(i)];
-    if (!state.Element(kFirstElementId + i, kFirstElementId, Canonical().levelClassTail) ||
+    if (!state.Element(kFirstElementId + i, kFirstElementId, c.levelClassTail) ||
         !state.StringValue(level.sectionName) || !in.Words(10)) {
       return std::nullopt;
     }
@@ -210,10 +211,11 @@ std::optional<SaveRoot> Levels(Canon& in, StringIds& strings) {
 }
 
 std::optional<SaveRoot> Weapons(Canon& in, StringIds& strings) {
+  const CanonicalBlocks& c = Canonical();
   ListState state{in, strings};
   WeaponList list;
   std::int32_t size = 0;
-  if (!state.Frame(Canonical().weaponArrayTail, size, list.version, list.capacity)) return std::nullopt;
+  if (!state.Frame(c.weaponArrayTail, size, list.version, list.capacity)) return std::nullopt;
   list.items.resize(static_cast<std::size_t>(size), kBlankWeapon);
   // Upgrade records follow the weapons in the order the weapons refer to them.
   thread_local std::vector<std::pair<std::int32_t, std::size_t>> upgrades;
@@ -223,7 +225,7 @@ std::optional<SaveRoot> Weapons(Canon& in, StringIds& strings) {
     std::uint8_t locked;
     std::uint8_t isGrenade;
     std::uint8_t upgrade;
-    if (!state.Element(kFirstElementId + i, kFirstElementId, Canonical().weaponClassTail) ||
+    if (!state.Element(kFirstElementId + i, kFirstElementId, c.weaponClassTail) ||
         !in.Int32(weapon.weaponID) || !state.StringValue(weapon.weaponName) || !state.StringValue(weapon.weaponDetails) ||
         !in.Byte(locked) || !in.Byte(isGrenade) || !in.Byte(upgrade)) {
       return std::nullopt;
@@ -241,7 +243,7 @@ std::optional<SaveRoot> Weapons(Canon& in, StringIds& strings) {
     state.charged += sizeof(Weapon);
   }
   for (const auto& [id, index] : upgrades) {
-    if (!state.Element(id, upgrades.front().first, Canonical().upgradeClassTail) || !in.Words(17)) return std::nullopt;
+    if (!state.Element(id, upgrades.front().first, c.upgradeClassTail) || !in.Words(17)) return std::nullopt;
     WeaponUpgradeSettings& u = list.items[index].weaponUpgradeSettings.emplace();
     u.ammo = in.LoadFloat(0);
     u.damage = in.LoadFloat(1);

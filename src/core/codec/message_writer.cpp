@@ -28,22 +28,22 @@ constexpr std::int32_t kFirstElementId = 4;
 // bytes written when the sink goes away.
 class Sink {
  public:
-  explicit Sink(std::vector<std::uint8_t>& out) : out_(out), used_(out.size()) {}
-  ~Sink() { out_.resize(used_); }
+  explicit Sink(std::vector<std::uint8_t>& out) : out_(out) {}
+  ~Sink() { out_.resize(Used()); }
   Sink(const Sink&) = delete;
   Sink& operator=(const Sink&) = delete;
 
   // Makes room for at least `n` more bytes at once, so that writing them touches the vector
   // (which zero-fills what it grows by) only this one time.
   void Expect(std::size_t n) {
-    if (out_.size() - used_ < n) out_.resize(used_ + n);
+    if (static_cast<std::size_t>(end_ - cur_) < n) Grow(n);
   }
 
   // `n` bytes at the end of what is written, counted as written.
   std::uint8_t* Room(std::size_t n) {
-    if (out_.size() - used_ < n) out_.resize(std::max(out_.size() * 2, used_ + n + 256));
-    std::uint8_t* p = out_.data() + used_;
-    used_ += n;
+    if (static_cast<std::size_t>(end_ - cur_) < n) Grow(std::max<std::size_t>(n + 256, out_.size()));
+    std::uint8_t* p = cur_;
+    cur_ += n;
     return p;
   }
 
@@ -65,6 +65,12 @@ class Sink {
     Put(p + 5, std::bit_cast<std::uint32_t>(b));
   }
 
+  // A BinaryObjectString record.
+  void ObjectString(std::int32_t id, std::string_view text) {
+    Record(RecordType::BinaryObjectString, id);
+    String(text);
+  }
+
   // Length-prefixed string: the byte count in 7-bit groups, lowest first, then the bytes.
   void String(std::string_view text) {
     if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
@@ -80,21 +86,35 @@ class Sink {
     }
     p[n++] = static_cast<std::uint8_t>(length);
     if (!text.empty()) std::memcpy(p + n, text.data(), text.size());
-    used_ -= 5 - n;  // room was taken for the longest length prefix
+    cur_ -= 5 - n;  // room was taken for the longest length prefix
   }
 
   static void Put(std::uint8_t* p, std::uint32_t bits) {
-    p[0] = static_cast<std::uint8_t>(bits);
-    p[1] = static_cast<std::uint8_t>(bits >> 8);
-    p[2] = static_cast<std::uint8_t>(bits >> 16);
-    p[3] = static_cast<std::uint8_t>(bits >> 24);
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(p, &bits, 4);
+    } else {
+      p[0] = static_cast<std::uint8_t>(bits);
+      p[1] = static_cast<std::uint8_t>(bits >> 8);
+      p[2] = static_cast<std::uint8_t>(bits >> 16);
+      p[3] = static_cast<std::uint8_t>(bits >> 24);
+    }
   }
   static void Put(std::uint8_t* p, std::int32_t value) { Put(p, std::bit_cast<std::uint32_t>(value)); }
   static void Put(std::uint8_t* p, float value) { Put(p, std::bit_cast<std::uint32_t>(value)); }
 
  private:
+  std::size_t Used() const { return out_.size() - static_cast<std::size_t>(end_ - cur_); }
+
+  void Grow(std::size_t n) {
+    const std::size_t used = Used();
+    out_.resize(used + n);
+    cur_ = out_.data() + used;
+    end_ = out_.data() + out_.size();
+  }
+
   std::vector<std::uint8_t>& out_;
-  std::size_t used_;
+  std::uint8_t* cur_ = nullptr;
+  std::uint8_t* end_ = nullptr;
 };
 
 // The strings already written in this message, by text, for references to repeats. Open
@@ -190,8 +210,7 @@ class Message {
         return;
       }
     }
-    sink.Record(RecordType::BinaryObjectString, id);
-    sink.String(*text);
+    sink.ObjectString(id, *text);
   }
 
   // Consecutive null entries as one record.

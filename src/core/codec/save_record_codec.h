@@ -64,8 +64,9 @@ struct RecordSequence {
   const void* items = nullptr;
   std::size_t count = 0;
   const T& (*at)(const void* items, std::size_t index) = nullptr;
+  const T* contiguous = nullptr;  // set when the records lie in one array: no call per record
 
-  const T& operator[](std::size_t index) const { return at(items, index); }
+  const T& operator[](std::size_t index) const { return contiguous != nullptr ? contiguous[index] : at(items, index); }
 };
 
 template <class T, class E>
@@ -136,11 +137,17 @@ class SaveRecordCodec {
 
   template <class T, class R>
   static codec_detail::RecordSequence<T> Sequence(const R& range) {
-    return {static_cast<const void*>(&range), static_cast<std::size_t>(std::ranges::size(range)),
-            [](const void* items, std::size_t index) -> const T& {
-              const auto& r = *static_cast<const R*>(items);
-              return codec_detail::RecordOf<T>(std::ranges::begin(r)[static_cast<std::ptrdiff_t>(index)]);
-            }};
+    codec_detail::RecordSequence<T> sequence{
+        static_cast<const void*>(&range), static_cast<std::size_t>(std::ranges::size(range)),
+        [](const void* items, std::size_t index) -> const T& {
+          const auto& r = *static_cast<const R*>(items);
+          return codec_detail::RecordOf<T>(std::ranges::begin(r)[static_cast<std::ptrdiff_t>(index)]);
+        }};
+    if constexpr (std::ranges::contiguous_range<const R> &&
+                  std::is_same_v<std::remove_cv_t<std::ranges::range_value_t<const R>>, T>) {
+      sequence.contiguous = std::ranges::data(range);
+    }
+    return sequence;
   }
 
   static void SerializeLevels(std::vector<std::uint8_t>& out, codec_detail::RecordSequence<LevelDetails> levels,
