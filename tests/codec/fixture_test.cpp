@@ -30,12 +30,17 @@ TEST_P(FixtureTest, DecodesToItsJson) {
 }
 
 TEST_P(FixtureTest, ReencodesToTheSameBytes) {
-  // Written by an older record layout: our writer gives the current one.
-  if (GetParam() == "levels_extra_and_missing_member.bin") GTEST_SKIP();
   const auto bytes = ReadBytes(FixtureDir() / GetParam());
+  const auto decoded = DecodeAll(bytes);
   std::vector<std::uint8_t> again;
-  for (const SaveRoot& root : DecodeAll(bytes)) Encode(again, root);
-  EXPECT_EQ(again, bytes);
+  for (const SaveRoot& root : decoded) Encode(again, root);
+  if (GetParam() == "levels_extra_and_missing_member.bin") {
+    // Written by an older record layout: ours writes today's, holding the same records.
+    EXPECT_NE(again, bytes);
+    EXPECT_EQ(DecodeAll(again), decoded);
+  } else {
+    EXPECT_EQ(again, bytes);
+  }
 }
 
 TEST_P(FixtureTest, TypedReadsAgreeWithTheRootKind) {

@@ -49,6 +49,15 @@ const HostileCase kCases[] = {
        return at;
      },
      "member count 2147483647 cannot fit"},
+    {"MoreMembersThanAnyClassHas",
+     [](B& m) {
+       m.Header().U8(0x04).I32(1).Text("Wide");
+       const std::size_t at = m.size();
+       m.I32(5000);
+       for (int i = 0; i < 5000; ++i) m.Text("").U8(1);
+       return at;
+     },
+     "class with 5000 members; at most 4096 are accepted"},
     {"HugeArrayLengthWithTooFewEntries",
      [](B& m) {
        m.LevelListFrame(0, kMaxInt).U8(0x0D).U8(10);

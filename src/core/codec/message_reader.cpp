@@ -786,6 +786,11 @@ class Reader {
                std::to_string(Left()) + " bytes left",
            countAt);
     }
+    if (count > kMaxClassMembers) {
+      Fail("class with " + std::to_string(count) + " members; at most " + std::to_string(kMaxClassMembers) +
+               " are accepted",
+           countAt);
+    }
     std::vector<std::string_view>& names = t_.names;
     std::vector<TypeInfo>& infos = t_.infos;
     names.clear();

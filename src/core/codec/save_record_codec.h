@@ -2,6 +2,27 @@
 // Reads and writes the save messages: the part of the .NET remoting binary format (MS-NRBF)
 // that a settings record, a list of level records, a list of weapons and a boxed Int32 need.
 // Plain bytes in, records out: no files, no engine.
+//
+// Writing follows the reference writer's layout byte for byte: ids in the order things are
+// first met, the library record just before its first use, a ClassWithId for every later
+// object of a class, null runs as one record. An equal string met again in a message (up to
+// 128 bytes) is written once and referenced, and its own id is skipped, as the reference
+// writer does.
+//
+// Reading accepts any message of that part of the format: ids in any order and with gaps,
+// forward references, objects and strings written in place, members in any order. Members a
+// record lacks are read by their declared types and dropped; members a message lacks stay
+// zero, false or absent (not at the records' construction defaults). A known member whose
+// declared wire type is not the field's type (an Int32 field sent as Single, say) is refused
+// with an error naming it: converting would silently change a value. Text that is not valid
+// UTF-8 has each bad sequence replaced by U+FFFD, as the reference reader does.
+//
+// Every fault is a CodecError with the byte offset: truncation, unknown records, undefined or
+// duplicate ids, wrong classes, roots of another kind. Input is hostile: a length is checked
+// against the bytes left before anything is sized by it, a list's declared capacity is never
+// allocated (its size is checked against it and against kMaxListRecords), nesting is bounded
+// by kMaxObjectNesting, a class's member list by kMaxClassMembers, and decoded records may
+// take at most 64 KiB plus 32 times the message's size.
 
 #include <concepts>
 #include <cstddef>
@@ -54,6 +75,7 @@ struct ListShape {
 // The reader's limits, fixed so that no input can make it allocate without bound.
 inline constexpr std::int32_t kMaxListRecords = 65536;
 inline constexpr int kMaxObjectNesting = 32;
+inline constexpr std::int32_t kMaxClassMembers = 4096;
 
 namespace codec_detail {
 
