@@ -1,0 +1,304 @@
+// The data assets as the loader reads and checks them: the shipped files load and meet the
+// game's design, and a broken file or field is refused with an error naming both.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "content/content_data.h"
+#include "content/content_error.h"
+#include "content_test_support.h"
+
+namespace fieldops {
+namespace {
+
+using testing::DataCopy;
+using testing::ShippedDataDir;
+using Json = nlohmann::json;
+
+class ShippedContent : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { content_ = new ContentData(LoadContent(ShippedDataDir())); }
+  static void TearDownTestSuite() {
+    delete content_;
+    content_ = nullptr;
+  }
+  static const ContentData& c() { return *content_; }
+  static inline ContentData* content_ = nullptr;
+};
+
+TEST_F(ShippedContent, HasFiveNamedSectionsWithTheirOwnFloorsAndPictures) {
+  const auto& sections = c().sections.sections;
+  ASSERT_GE(sections.size(), 5u);
+  std::set<std::string> names, pictures, skies;
+  for (const SectionData& s : sections) {
+    names.insert(s.name);
+    pictures.insert(s.picture);
+    pictures.insert(s.lockedPicture);
+    skies.insert(s.sky);
+    EXPECT_FALSE(s.floor.empty()) << s.name;
+    EXPECT_FALSE(s.cover.empty()) << s.name;
+    EXPECT_EQ(s.totalLevelsInSection, 40) << s.name;
+  }
+  EXPECT_EQ(names.size(), sections.size());
+  EXPECT_EQ(pictures.size(), 2 * sections.size());
+  EXPECT_EQ(skies.size(), sections.size());
+}
+
+TEST_F(ShippedContent, KillTargetsServeFortyLevelsAndGrow) {
+  const auto& t = c().levels.killTargets;
+  ASSERT_EQ(t.size(), 40u);
+  EXPECT_EQ(c().levels.totalLevelsPerSection, 40);
+  for (std::size_t k = 1; k < t.size(); ++k) EXPECT_GE(t[k], t[k - 1]) << "level " << k;
+  EXPECT_GT(t.back(), 3 * t[2]);
+  // From the third level on a mission is played in waves, each level asking for more kills than
+  // its first wave.
+  for (std::size_t k = 2; k < t.size(); ++k) EXPECT_GT(t[k], FirstWaveOf(t[k])) << "level " << k;
+}
+
+TEST_F(ShippedContent, WeaponCatalogueCoversSlotsTwoToThirteen) {
+  const auto& w = c().weapons.catalogue;
+  ASSERT_GE(w.size(), 12u);
+  std::set<int> slots;
+  int grenadePacks = 0;
+  for (const CatalogueWeaponData& e : w) {
+    slots.insert(e.record.weaponID);
+    grenadePacks += e.record.isGrenade ? 1 : 0;
+    ASSERT_TRUE(e.record.weaponUpgradeSettings.has_value()) << *e.record.weaponName;
+  }
+  for (int slot = 2; slot <= 13; ++slot) EXPECT_EQ(slots.count(slot), 1u) << "slot " << slot;
+  EXPECT_EQ(grenadePacks, 1);
+  for (std::size_t k : {1u, 3u, 5u}) EXPECT_FALSE(w[k].record.isGrenade) << "position " << k;
+  EXPECT_FALSE(w[0].record.locked);
+  EXPECT_EQ(w[1].record.weaponUpgradeSettings->price, 1000);
+  for (const CatalogueWeaponData& e : w) {
+    const bool scoped = e.record.weaponID == 3 || e.record.weaponID == 12;
+    if (e.carried) {
+      EXPECT_EQ(e.kit.canZoom, scoped) << *e.record.weaponName;
+    }
+  }
+}
+
+TEST_F(ShippedContent, UpgradesRaiseEveryGunsDamage) {
+  for (const CatalogueWeaponData& e : c().weapons.catalogue) {
+    if (!e.carried) continue;
+    const WeaponUpgradeSettings& u = *e.record.weaponUpgradeSettings;
+    EXPECT_GT(u.maxDamage, 1.5f * u.damage) << *e.record.weaponName;
+    EXPECT_GT(u.damageRemainingUpgrades, 0) << *e.record.weaponName;
+  }
+}
+
+TEST_F(ShippedContent, PicturesForSlotsOneToThirteen) {
+  for (int slot = 1; slot <= 13; ++slot) EXPECT_FALSE(SlotPicture(c().weapons, slot).empty()) << slot;
+}
+
+TEST_F(ShippedContent, SoundTableHoldsEveryNameTheGamePlays) {
+  for (std::string_view name : GameSoundNames()) {
+    const auto& rows = c().sounds.sounds;
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const SoundRowData& r) { return r.name == name; }))
+        << name;
+  }
+}
+
+TEST_F(ShippedContent, DropsAreOneCoinsOneHealthTwoAmmunition) {
+  int coins = 0, health = 0, ammo = 0;
+  for (const DropData& d : c().drops.pickups) {
+    coins += d.pickupType == EnemyDeathPickupType::COINS ? 1 : 0;
+    health += d.pickupType == EnemyDeathPickupType::HEALTH ? 1 : 0;
+    ammo += d.pickupType == EnemyDeathPickupType::AMMO ? 1 : 0;
+  }
+  EXPECT_EQ(coins, 1);
+  EXPECT_EQ(health, 1);
+  EXPECT_EQ(ammo, 2);
+  EXPECT_EQ(c().drops.pickups.size(), 4u);
+}
+
+TEST_F(ShippedContent, EveryRosterOffersAnotherGunForEveryHeldWeapon) {
+  const std::vector<int> holdable = HoldableSlots(c().weapons);
+  ASSERT_EQ(holdable.front(), 1);
+  ASSERT_EQ(holdable.back(), 12);
+  for (int s = 0; s < static_cast<int>(c().sections.sections.size()); ++s) {
+    for (int level = 0; level < 40; ++level) {
+      const std::vector<int> roster = RosterFor(c().enemies, s, level);
+      for (int held : holdable) {
+        EXPECT_TRUE(std::any_of(roster.begin(), roster.end(), [&](int v) {
+          return c().enemies.variants[static_cast<std::size_t>(v)].dropsWeapon != held;
+        })) << "section " << s << " level " << level << " slot " << held;
+      }
+    }
+  }
+}
+
+TEST_F(ShippedContent, LaterSectionsFieldStrongerEnemies) {
+  std::set<float> strengths;
+  for (const SoldierData& v : c().enemies.variants) strengths.insert(v.hitPoints);
+  EXPECT_GE(strengths.size(), 4u);
+  auto meanHitPoints = [&](int section, int level) {
+    const std::vector<int> roster = RosterFor(c().enemies, section, level);
+    float sum = 0.0f;
+    for (int v : roster) sum += c().enemies.variants[static_cast<std::size_t>(v)].hitPoints;
+    return sum / static_cast<float>(roster.size());
+  };
+  for (int s = 1; s < static_cast<int>(c().sections.sections.size()); ++s) {
+    EXPECT_GT(meanHitPoints(s, 0), meanHitPoints(s - 1, 0)) << "section " << s;
+    EXPECT_GT(meanHitPoints(s, 39), meanHitPoints(s - 1, 39)) << "section " << s;
+  }
+}
+
+TEST_F(ShippedContent, SevenDailyRewardsWithWeaponsOnDaysTwoFourSeven) {
+  const auto& r = c().rewards.rewards;
+  ASSERT_EQ(r.size(), 7u);
+  for (std::size_t day = 1; day <= 7; ++day) {
+    const bool weaponDay = day == 2 || day == 4 || day == 7;
+    EXPECT_EQ(r[day - 1].amount == 0, weaponDay) << "day " << day;
+  }
+  EXPECT_EQ(r[1].unit, *c().weapons.catalogue[1].record.weaponName);
+  EXPECT_EQ(r[3].unit, *c().weapons.catalogue[3].record.weaponName);
+  EXPECT_EQ(r[6].unit, *c().weapons.catalogue[5].record.weaponName);
+}
+
+TEST_F(ShippedContent, EveryTestingSwitchIsOff) {
+  EXPECT_FALSE(c().game.gameSettings.enableTesting);
+  EXPECT_FALSE(c().game.weaponSelectionTesting);
+  EXPECT_FALSE(c().game.unlockAllLevelsByDefault);
+  EXPECT_FALSE(c().game.unlockAllWeaponsByDefault);
+  EXPECT_FALSE(c().tips.tips.empty());
+}
+
+TEST(WavePlan, FirstAndLargestWaveFollowTheCatalogueAndSpawnerRules) {
+  struct Case {
+    int target, increment, first, largest;
+  };
+  const Case cases[] = {{1, 1, 1, 1}, {2, 1, 2, 2}, {3, 1, 1, 2}, {7, 1, 3, 4},
+                        {10, 1, 5, 5}, {11, 1, 5, 6}, {13, 2, 6, 8}, {23, 1, 11, 12}};
+  for (const Case& k : cases) {
+    EXPECT_EQ(FirstWaveOf(k.target), k.first) << k.target;
+    EXPECT_EQ(LargestWaveOf(k.target, k.increment), k.largest) << k.target;
+  }
+}
+
+// --- Broken files and fields ---
+
+struct BrokenCase {
+  const char* name;
+  std::string_view file;
+  std::function<void(const DataCopy&)> breakIt;
+  std::string field;
+  std::string problem;
+};
+
+auto EditOf(std::string_view file, std::function<void(Json&)> edit) {
+  return [file, edit](const DataCopy& d) { d.Edit(file, edit); };
+}
+
+const std::vector<BrokenCase>& BrokenCases() {
+  using namespace content_files;
+  static const std::vector<BrokenCase> cases = {
+      {"name of the wrong type", kSections, EditOf(kSections, [](Json& j) { j["sections"][1]["name"] = 42; }),
+       "sections[1].name", "expected a string, found a whole number"},
+      {"corner with one coordinate", kSections,
+       EditOf(kSections, [](Json& j) { j["sections"][0]["floor"][0]["from"] = Json::array({5}); }),
+       "sections[0].floor[0].from", "needs at least 2 entries"},
+      {"more levels than buttons", kSections,
+       EditOf(kSections, [](Json& j) { j["sections"][2]["totalLevelsInSection"] = 41; }),
+       "sections[2].totalLevelsInSection", "must not exceed"},
+      {"anchor off the floor", kSections,
+       EditOf(kSections, [](Json& j) { j["sections"][0]["anchor"] = Json::array({500, 0, 500}); }),
+       "sections[0].anchor", "floor"},
+      {"misspelt key", kSections, EditOf(kSections, [](Json& j) { j["sections"][3]["skybox"] = "x"; }),
+       "sections[3].skybox", "unknown field"},
+      {"a third level of two kills", kLevels, EditOf(kLevels, [](Json& j) { j["killTargets"][5] = 2; }),
+       "killTargets[5]", "at least 3"},
+      {"a level without a kill target", kLevels, EditOf(kLevels, [](Json& j) { j["killTargets"].erase(39); }),
+       "killTargets", "needs an entry for each of the 40 levels"},
+      {"a kill target beyond int", kLevels,
+       EditOf(kLevels, [](Json& j) { j["killTargets"][0] = 99999999999LL; }), "killTargets[0]", "must lie between"},
+      {"slot out of order", kWeapons, EditOf(kWeapons, [](Json& j) { j["catalogue"][4]["weaponID"] = 9; }),
+       "catalogue[4].weaponID", "must be 6"},
+      {"a number written as text", kWeapons,
+       EditOf(kWeapons, [](Json& j) { j["catalogue"][2]["weaponUpgradeSettings"]["maxDamage"] = "lots"; }),
+       "catalogue[2].weaponUpgradeSettings.maxDamage", "expected a number, found a string"},
+      {"weapon without upgrade settings", kWeapons,
+       EditOf(kWeapons, [](Json& j) { j["catalogue"][2].erase("weaponUpgradeSettings"); }), "catalogue[2]",
+       "missing field \"weaponUpgradeSettings\""},
+      {"cap below the value", kWeapons,
+       EditOf(kWeapons, [](Json& j) { j["catalogue"][0]["weaponUpgradeSettings"]["maxRange"] = 10; }),
+       "catalogue[0].weaponUpgradeSettings.maxRange", "must not lie below"},
+      {"a scope on a rifle without one", kWeapons,
+       EditOf(kWeapons, [](Json& j) { j["catalogue"][4]["kit"]["canZoom"] = true; }), "catalogue[4].kit.canZoom",
+       "only slots 3 and 12"},
+      {"a second grenade pack", kWeapons, EditOf(kWeapons, [](Json& j) {
+         j["catalogue"][8]["isGrenade"] = true;
+         j["catalogue"][8].erase("kit");
+       }),
+       "catalogue", "exactly one grenade pack"},
+      {"slot 1 without picture", kWeapons, EditOf(kWeapons, [](Json& j) { j.erase("extraSlots"); }), "extraSlots",
+       "slot 1 has no weapon and no picture"},
+      {"a sound the game plays left out", kSounds, EditOf(kSounds, [](Json& j) { j["sounds"].erase(6); }),
+       "sounds", "\"CTWin\""},
+      {"a row naming no clip", kSounds, EditOf(kSounds, [](Json& j) { j["sounds"][0]["audioClip"] = "nope"; }),
+       "sounds[0].audioClip", "names no clip"},
+      {"an unknown drop kind", kDrops, EditOf(kDrops, [](Json& j) { j["pickups"][1]["pickupType"] = "GOLD"; }),
+       "pickups[1].pickupType", "\"GOLD\""},
+      {"an enemy dropping the grenade pack", kEnemies,
+       EditOf(kEnemies, [](Json& j) { j["variants"][0]["dropsWeapon"] = 13; }), "variants[0].dropsWeapon",
+       "no slot the player can carry"},
+      {"a roster dropping one gun only", kEnemies,
+       EditOf(kEnemies, [](Json& j) { j["variants"][1]["dropsWeapon"] = 4; }), "variants",
+       "section 0 level 0 every variant drops slot 4"},
+      {"coins on a weapon day", kRewards, EditOf(kRewards, [](Json& j) { j["rewards"][1]["amount"] = 300; }),
+       "rewards[1].amount", "must be 0"},
+      {"a weapon day naming another weapon", kRewards,
+       EditOf(kRewards, [](Json& j) { j["rewards"][3]["unit"] = "M4A1"; }), "rewards[3].unit", "\"AK-47\""},
+      {"no tips", kTips, EditOf(kTips, [](Json& j) { j["tips"] = Json::array(); }), "tips", "needs at least 1"},
+      {"a testing switch left out", kGame, EditOf(kGame, [](Json& j) { j["gameSettings"].erase("enableTesting"); }),
+       "gameSettings", "missing field \"enableTesting\""},
+      {"a slider range without the default", kGame,
+       EditOf(kGame, [](Json& j) { j["settingsPanel"]["sensitivity"]["max"] = 1.0; }), "settingsPanel.sensitivity",
+       "default setting 1.5"},
+      {"text that is not JSON", kWeapons, [](const DataCopy& d) { d.Write(kWeapons, "{ \"catalogue\": [ oops"); }, "",
+       "is not valid JSON"},
+      {"nesting without end", kTips,
+       [](const DataCopy& d) { d.Write(kTips, std::string(100000, '[') + std::string(100000, ']')); }, "",
+       "nests deeper than 32"},
+      {"a file far too large", kSounds,
+       [](const DataCopy& d) { d.Write(kSounds, "\"" + std::string(2u << 20, 'a') + "\""); }, "", "is larger than"},
+      {"a file missing", kGame, [](const DataCopy& d) { std::filesystem::remove(d.path() / std::string(kGame)); }, "",
+       "is missing from the data folder"},
+      {"a folder where a file should be", kDrops,
+       [](const DataCopy& d) {
+         std::filesystem::remove(d.path() / std::string(kDrops));
+         std::filesystem::create_directory(d.path() / std::string(kDrops));
+       },
+       "", "is not a readable file"},
+  };
+  return cases;
+}
+
+TEST(BrokenContent, EachFaultNamesTheFileAndTheField) {
+  for (const BrokenCase& c : BrokenCases()) {
+    SCOPED_TRACE(c.name);
+    DataCopy data;
+    c.breakIt(data);
+    try {
+      LoadContent(data.path());
+      ADD_FAILURE() << "loaded";
+    } catch (const ContentError& e) {
+      EXPECT_EQ(e.file(), c.file);
+      EXPECT_EQ(e.field(), c.field);
+      EXPECT_NE(std::string(e.what()).find(c.problem), std::string::npos) << e.what();
+      EXPECT_EQ(std::string(e.what()).rfind(std::string(c.file), 0), 0u) << e.what();
+    }
+  }
+}
+
+TEST(BrokenContent, AnUntouchedCopyLoads) {
+  DataCopy data;
+  EXPECT_NO_THROW(LoadContent(data.path()));
+}
+
+}  // namespace
+}  // namespace fieldops
