@@ -9,9 +9,9 @@
 #include "engine/debug.h"
 #include "engine/preference_store.h"
 #include "engine/scene_manager.h"
+#include "frontend/main_menu_manager.h"
 #include "kits/ads/ad_service.h"
 #include "mission/counter_terrorist_game_manager.h"
-#include "mission/main_menu_return.h"
 #include "mission/mission_texts.h"
 
 namespace fieldops {
@@ -35,7 +35,8 @@ bool NextLevelShowsInterstitial(int levelFromOne) {
 }  // namespace
 
 void CounterTerroristGameManager::ModeChangeButton() {
-  RequestMainMenuOnSectionMap();
+  // The main menu then opens on the section map.
+  MainMenuManager::modeSelection = true;
   // Never a section past the catalogue's end: the level selection would open on nothing. Without
   // a catalogue the end is unknown, and the current section is the one known to exist.
   const int current = levelDetails->sectionNum;

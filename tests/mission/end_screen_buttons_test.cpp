@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "frontend/main_menu_manager.h"
 #include "mission/mission_scene.h"
 
 namespace fieldops::testing {
@@ -73,11 +74,14 @@ TEST_F(EndScreenButtonsTest, ModeChangeStoresTheNextSectionButNeverOnePastTheEnd
     SCOPED_TRACE(c.section);
     setup.section = c.section;
     LoadMission();
+    MainMenuManager::modeSelection = false;
     mission->ButtonClicked("ModeChange");
+    EXPECT_TRUE(MainMenuManager::modeSelection) << "the menu opens on the section map";
     EXPECT_EQ(PreferenceStore::GetInt("Section", -1), c.stored);
     engine.Step(kFrame);
     EXPECT_EQ(ActiveScene(), "MainMenu");
   }
+  MainMenuManager::modeSelection = false;
 }
 
 struct NextCase {
