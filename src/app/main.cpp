@@ -5,6 +5,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/autoplay_command.h"
+#include "app/play_command.h"
 #include "app/save_command.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +14,8 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   int exitCode = 0;
   fieldops::RegisterSaveCommand(app, exitCode);
+  fieldops::RegisterPlayCommand(app, exitCode);
+  fieldops::RegisterAutoplayCommand(app, exitCode);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

@@ -1,0 +1,381 @@
+#include "app/bot.h"
+
+#include <algorithm>
+
+#include "app/player_driver.h"
+#include "app/screen_snapshot.h"
+#include "core/global_game_data_asset.h"
+#include "core/global_game_manager.h"
+#include "core/level_data_asset.h"
+#include "core/weapon_data_asset.h"
+#include "engine/button.h"
+#include "engine/canvas.h"
+#include "engine/game_object.h"
+#include "engine/image.h"
+#include "engine/scene_manager.h"
+#include "frontend/daily_rewards_interface.h"
+#include "frontend/level_item.h"
+#include "frontend/level_selection_manager.h"
+#include "frontend/main_menu_manager.h"
+#include "frontend/section_item.h"
+#include "frontend/weapon_selection_manager.h"
+#include "mission/counter_terrorist_game_manager.h"
+#include "mission/time_manager.h"
+#include "services/user_consent_manager.h"
+
+namespace fieldops {
+
+namespace {
+
+/// Frames a thumb takes between two presses: each screen has had its first frame by then.
+constexpr int kPressCooldown = 3;
+/// The bot keeps this many grenades in the profile when it can pay for them.
+constexpr int kGrenadeTarget = 15;
+/// Upgrade presses per visit of the weapon selection (each press upgrades up to four stats).
+constexpr int kUpgradesPerVisit = 8;
+
+bool Showing(const GameObject* go) { return go != nullptr && go->activeInHierarchy(); }
+bool Showing(const Ref<GameObject>& go) { return Showing(go.get()); }
+template <class T>
+bool Showing(const Ref<T>& component) {
+  const T* c = component.get();
+  return c != nullptr && c->gameObject().activeInHierarchy();
+}
+
+GlobalGameManager* Game() { return GlobalGameManager::instance.get(); }
+GlobalGameDataAsset* Profile() {
+  GlobalGameManager* game = Game();
+  return game != nullptr ? game->globalData.get() : nullptr;
+}
+WeaponDataAsset* Weapons() {
+  GlobalGameManager* game = Game();
+  return game != nullptr ? game->weaponData.get() : nullptr;
+}
+
+Button* FirstAccepting(const std::vector<Ref<Button>>& buttons) {
+  for (const Ref<Button>& b : buttons) {
+    if (Button* button = b.get(); button != nullptr && button->AcceptsInput()) return button;
+  }
+  return nullptr;
+}
+
+Button* ButtonOn(const Ref<GameObject>& object) {
+  GameObject* go = object.get();
+  if (go == nullptr) return nullptr;
+  if (Button* b = go->GetComponent<Button>()) return b;
+  return go->GetComponentInChildren<Button>();
+}
+
+/// The catalogue index of the gun the bot carries: the dearest open one.
+int BestOpenGun(const std::vector<std::shared_ptr<Weapon>>& catalogue) {
+  int best = -1;
+  int bestPrice = -1;
+  for (std::size_t i = 0; i < catalogue.size(); ++i) {
+    const Weapon* w = catalogue[i].get();
+    if (w == nullptr || w->isGrenade || w->locked) continue;
+    const int price = w->weaponUpgradeSettings ? w->weaponUpgradeSettings->price : 0;
+    if (price >= bestPrice) {
+      best = static_cast<int>(i);
+      bestPrice = price;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+Bot::Bot(PlayerDriver& driver, const BotOptions& options)
+    : driver_(driver), options_(options), fighter_(options.seed) {}
+
+bool Bot::Press(Button* button) {
+  if (button == nullptr || !button->AcceptsInput()) return false;
+  if (!button->Press()) return false;
+  cooldown_ = kPressCooldown;
+  idleFrames_ = 0;
+  return true;
+}
+
+Button* Bot::FindButton(const GameObject* root, std::initializer_list<const char*> words, bool anyAsFallback) {
+  if (root == nullptr || !root->activeInHierarchy()) return nullptr;
+  Button* fallback = nullptr;
+  for (Button* button : root->GetComponentsInChildren<Button>()) {
+    if (!button->AcceptsInput()) continue;
+    if (fallback == nullptr) fallback = button;
+    const std::string label = ToLower(LabelOf(button->gameObject()) + " " + button->gameObject().name());
+    for (const char* word : words) {
+      if (label.find(word) != std::string::npos) return button;
+    }
+  }
+  return anyAsFallback ? fallback : nullptr;
+}
+
+std::string Bot::Describe() const {
+  std::string what = "scene '" + SceneManager::GetActiveScene().name + "'";
+  const ScreenSnapshot screen = ScreenSnapshot::Take();
+  int shown = 0;
+  for (const ScreenControl& control : screen.controls) {
+    if (!control.pressable || shown == 8) continue;
+    what += shown++ == 0 ? ", controls: " : ", ";
+    what += control.label;
+  }
+  return what;
+}
+
+bool Bot::ShoppingWorthwhile() const {
+  const WeaponDataAsset* weapons = Weapons();
+  const GlobalGameDataAsset* profile = Profile();
+  if (weapons == nullptr || profile == nullptr) return false;
+  const int coins = profile->GetCurrentCoins();
+  for (const auto& w : weapons->weapons) {
+    if (!w || !w->weaponUpgradeSettings) continue;
+    const WeaponUpgradeSettings& s = *w->weaponUpgradeSettings;
+    if (w->isGrenade) {
+      if (profile->GetCurrentGrenades() < kGrenadeTarget && coins >= s.price) return true;
+    } else if (options_.upgrades && w->locked && coins > s.price) {
+      return true;
+    }
+  }
+  if (options_.upgrades) {
+    const int carried = BestOpenGun(weapons->weapons);
+    if (carried >= 0) {
+      const Weapon& w = *weapons->weapons[static_cast<std::size_t>(carried)];
+      if (w.weaponUpgradeSettings && !w.weaponUpgradeSettings->GetIfUpgraded() &&
+          coins >= w.weaponUpgradeSettings->upgradePrice) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+void Bot::BeforeFrame() {
+  ++idleFrames_;
+  if (CounterTerroristGameManager* mission = CounterTerroristGameManager::instance.get()) {
+    (void)mission;
+    Mission();
+    return;
+  }
+  inMission_ = false;
+  if (cooldown_ > 0) {
+    --cooldown_;
+    return;
+  }
+  if (Object::FindObjectOfType<UserConsentManager>() != nullptr) Consent();
+  if (Object::FindObjectOfType<MainMenuManager>() != nullptr) MainMenu();
+}
+
+const MissionRecord* Bot::AfterFrame() {
+  CounterTerroristGameManager* mission = CounterTerroristGameManager::instance.get();
+  if (mission == nullptr || !inMission_ || recorded_) return nullptr;
+  if (mission->outcome() == CounterTerroristGameManager::Outcome::Running) return nullptr;
+  current_.won = mission->outcome() == CounterTerroristGameManager::Outcome::Completed;
+  const TimeManager* clock = TimeManager::instance.get();
+  current_.timeLeft = clock != nullptr ? clock->levelTime : 0.0f;
+  current_.coins = mission->coinsEarned;
+  current_.kills = mission->totalKills;
+  current_.headShots = mission->totalHeadShots;
+  missions_.push_back(current_);
+  recorded_ = true;
+  driver_.ReleaseAll();
+  idleFrames_ = 0;
+  return &missions_.back();
+}
+
+void Bot::Consent() {
+  const UserConsentManager* consent = Object::FindObjectOfType<UserConsentManager>();
+  const GameObject* panel = consent != nullptr ? consent->TermsPanel.get() : nullptr;
+  if (!Showing(panel)) return;
+  Press(FindButton(panel, {"yes", "accept", "agree", "allow", "ok", "continue"}, true));
+}
+
+void Bot::DailyRewards(bool& acted) {
+  DailyRewardsInterface* calendar = Object::FindObjectOfType<DailyRewardsInterface>();
+  if (calendar == nullptr) return;
+  const Canvas* canvas = calendar->canvas.get();
+  if (canvas == nullptr || !canvas->enabled() || !canvas->gameObject().activeInHierarchy()) return;
+  if (Showing(calendar->panelReward)) {
+    acted = Press(calendar->buttonCloseReward.get());
+  } else if (calendar->buttonClaim && calendar->buttonClaim->AcceptsInput()) {
+    acted = Press(calendar->buttonClaim.get());
+  } else {
+    acted = Press(calendar->buttonCloseWindow.get());
+  }
+}
+
+void Bot::MainMenu() {
+  MainMenuManager* menu = Object::FindObjectOfType<MainMenuManager>();
+  if (menu == nullptr) return;
+  bool acted = false;
+  DailyRewards(acted);
+  if (acted) return;
+  MainMenuUI& ui = menu->mainMenuUi;
+  const bool shop = Showing(ui.btnWeaponBack);
+  if (!shop) {
+    // A visit of the weapon selection starts afresh each time.
+    shopSteps_ = 0;
+    shopDone_ = false;
+    shopUpgrades_ = 0;
+  }
+  if (Showing(ui.mainMenu)) {
+    Press(FirstAccepting(ui.mainMenuPlayButtons));
+  } else if (shop) {
+    WeaponShop();
+  } else if (Showing(ui.levelSelection)) {
+    if (Showing(ui.levelMapUI)) {
+      levelChosen_ = false;
+      SectionMap();
+    } else if (Showing(ui.levelSelectionUI)) {
+      LevelList();
+    }
+  }
+}
+
+void Bot::WeaponShop() {
+  MainMenuManager* menu = Object::FindObjectOfType<MainMenuManager>();
+  WeaponSelectionManager* shop = Object::FindObjectOfType<WeaponSelectionManager>();
+  WeaponDataAsset* weapons = Weapons();
+  GlobalGameDataAsset* profile = Profile();
+  if (menu == nullptr || shop == nullptr || weapons == nullptr || profile == nullptr) return;
+  WeaponSelectionUIMM& ui = shop->weaponSelectionUI;
+  const auto& catalogue = weapons->weapons;
+  const int count = static_cast<int>(catalogue.size());
+  if (!shopDone_ && count > 0) {
+    if (shopSteps_ < count) {
+      // One look at every entry: grenades when short, an unlock when it can be paid.
+      const Weapon* shown = shop->weapon.get();
+      if (shown != nullptr && shown->weaponUpgradeSettings) {
+        const int price = shown->weaponUpgradeSettings->price;
+        if (shown->isGrenade) {
+          if (profile->GetCurrentGrenades() < kGrenadeTarget && profile->GetCurrentCoins() >= price &&
+              Press(ui.addGrenadesButton.get())) {
+            return;
+          }
+        } else if (options_.upgrades && shown->locked && profile->GetCurrentCoins() > price &&
+                   Press(ui.unlockByCoinsButton.get())) {
+          return;
+        }
+      }
+      if (Press(ui.weaponRightButton.get())) ++shopSteps_;
+      else shopSteps_ = count;  // no way to browse: take what is shown
+      return;
+    }
+    // Then the gun to carry is shown (which equips it) and upgraded with what is left.
+    const int carry = BestOpenGun(catalogue);
+    if (carry >= 0 && shop->currentWeaponIndex != carry && shopSteps_ < 3 * count) {
+      if (Press(ui.weaponRightButton.get())) {
+        ++shopSteps_;
+        return;
+      }
+    }
+    const Weapon* shown = shop->weapon.get();
+    if (options_.upgrades && shopUpgrades_ < kUpgradesPerVisit && shown != nullptr && !shown->isGrenade &&
+        !shown->locked && shown->weaponUpgradeSettings && !shown->weaponUpgradeSettings->GetIfUpgraded() &&
+        profile->GetCurrentCoins() >= shown->weaponUpgradeSettings->upgradePrice &&
+        Press(ui.upgradeWeaponButton.get())) {
+      ++shopUpgrades_;
+      return;
+    }
+    shopDone_ = true;
+  }
+  Button* play = ui.playButton.get();
+  if (play == nullptr || !play->AcceptsInput()) play = FirstAccepting(menu->mainMenuUi.mainMenuPlayButtons);
+  Press(play);
+}
+
+void Bot::SectionMap() {
+  MainMenuManager* menu = Object::FindObjectOfType<MainMenuManager>();
+  LevelSelectionManager* levels = Object::FindObjectOfType<LevelSelectionManager>();
+  if (menu == nullptr || levels == nullptr || !levels->positionUpdated) return;
+  // The newest open section: the last card whose locked picture is not up.
+  int newest = -1;
+  for (std::size_t s = 0; s < levels->instantiatedSectionsList.size(); ++s) {
+    const SectionItem* card = levels->instantiatedSectionsList[s].get();
+    if (card == nullptr) continue;
+    const Image* locked = card->sectionLockedImage.get();
+    const bool closed = locked != nullptr && locked->gameObject().activeInHierarchy();
+    if (!closed && card->sectionButton && card->sectionButton->AcceptsInput()) newest = static_cast<int>(s);
+  }
+  if (newest >= 0 && levels->currentSectionNumber != newest) {
+    Press(levels->instantiatedSectionsList[static_cast<std::size_t>(newest)]->sectionButton.get());
+    return;
+  }
+  Button* play = ButtonOn(levels->levelSelectionUI.levelPlayButton);
+  if (play == nullptr || !play->AcceptsInput()) play = FirstAccepting(menu->mainMenuUi.mainMenuPlayButtons);
+  Press(play);
+}
+
+void Bot::LevelList() {
+  MainMenuManager* menu = Object::FindObjectOfType<MainMenuManager>();
+  LevelSelectionManager* levels = Object::FindObjectOfType<LevelSelectionManager>();
+  if (menu == nullptr || levels == nullptr) return;
+  if (!levelChosen_) {
+    // The newest open level: the last level button that takes a press.
+    Button* newest = nullptr;
+    for (const Ref<LevelItem>& item : levels->instantiatedLevelssList) {
+      const LevelItem* level = item.get();
+      if (level == nullptr) continue;
+      Button* button = level->lvlButton.get();
+      if (button != nullptr && button->AcceptsInput()) newest = button;
+    }
+    if (Press(newest)) {
+      levelChosen_ = true;
+      return;
+    }
+    if (newest != nullptr) return;
+    levelChosen_ = true;  // nothing to choose: play what the record holds
+  }
+  Press(FirstAccepting(menu->mainMenuUi.mainMenuPlayButtons));
+}
+
+void Bot::Mission() {
+  CounterTerroristGameManager* mission = CounterTerroristGameManager::instance.get();
+  if (mission->GetInstanceID() != missionId_ || !inMission_) {
+    // A new mission scene (also a restart, which builds the scene again).
+    missionId_ = mission->GetInstanceID();
+    inMission_ = true;
+    recorded_ = false;
+    current_ = MissionRecord{};
+    current_.section = mission->levelDetails ? mission->levelDetails->sectionNum : 0;
+    current_.level = mission->levelDetails ? mission->levelDetails->levelNum : 0;
+    fighter_.Reset();
+    driver_.ReleaseAll();
+  }
+  if (mission->outcome() != CounterTerroristGameManager::Outcome::Running) {
+    if (cooldown_ > 0) {
+      --cooldown_;
+      return;
+    }
+    EndScreens();
+    return;
+  }
+  idleFrames_ = 0;
+  if (cooldown_ > 0) --cooldown_;
+  GameplayUI& ui = mission->gameplayUI;
+  if (cooldown_ == 0 && Showing(ui.pausePanel)) {
+    Press(ui.resumeButton.get());
+    return;
+  }
+  if (TimeManager* clock = TimeManager::instance.get(); cooldown_ == 0 && clock != nullptr && Showing(clock->getExtraTimePanel)) {
+    Press(FindButton(clock->getExtraTimePanel.get(), {"no", "skip", "close"}, false));
+    return;
+  }
+  fighter_.Act(driver_);
+}
+
+void Bot::EndScreens() {
+  CounterTerroristGameManager* mission = CounterTerroristGameManager::instance.get();
+  GameplayUI& ui = mission->gameplayUI;
+  if (Showing(ui.modeUnlockPopup)) {
+    // A new section is open: go and play it.
+    if (!Press(ui.nextMode.get())) Press(ui.nextLevel.get());
+  } else if (Showing(ui.rateUsPanel)) {
+    Press(ui.rateUsNoButton.get());
+  } else if (Showing(ui.levelCompletePanel)) {
+    if (ShoppingWorthwhile() && Press(FirstAccepting(ui.homeButtons))) return;
+    Press(ui.nextLevelButton.get());
+  } else if (Showing(ui.levelFailedPanel)) {
+    if (!Press(FirstAccepting(ui.homeButtons))) Press(FirstAccepting(ui.restartButtons));
+  }
+}
+
+}  // namespace fieldops

@@ -1,0 +1,101 @@
+#pragma once
+// Bot: the autoplay player. It plays from whatever the save holds, through the controls a person
+// uses: it answers the consent question, claims the daily reward, spends coins in the weapon
+// selection (unlocks, upgrades and grenades; the first two can be switched off to measure what
+// they are worth), picks the newest open section and its newest open level, fights the mission
+// (BotFighter) and moves on through the end screens — rate-us question, new-section
+// announcement and section change included.
+//
+// Every decision is a pure function of the game's state and the bot's own seeded random numbers,
+// so the same seed and save give the same run frame for frame. Between two presses the bot lets
+// a few frames pass, as a thumb does, so that each screen has run its first frame.
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "app/bot_fighter.h"
+
+namespace fieldops {
+
+class PlayerDriver;
+class Button;
+class GameObject;
+
+struct BotOptions {
+  /// Unlock and upgrade weapons (grenades are bought either way).
+  bool upgrades = true;
+  /// Seeds the bot's own choices (strafing, unsticking).
+  std::uint32_t seed = 0;
+};
+
+/// One mission the bot played, as it ended.
+struct MissionRecord {
+  int section = 0;
+  int level = 0;
+  bool won = false;
+  /// Seconds left on the mission clock.
+  float timeLeft = 0.0f;
+  /// The mission's pay-out.
+  int coins = 0;
+  int kills = 0;
+  int headShots = 0;
+};
+
+class Bot {
+ public:
+  Bot(PlayerDriver& driver, const BotOptions& options);
+
+  /// Decides and acts before the next frame (presses, the driver's wishes).
+  void BeforeFrame();
+  /// Notices what the frame changed. Returns the record of a mission that ended in this frame;
+  /// the caller then sends the application to the background and back.
+  const MissionRecord* AfterFrame();
+
+  const std::vector<MissionRecord>& missions() const { return missions_; }
+  /// Frames since the bot last made progress (a press that changed something, a mission
+  /// frame); a stuck run can be stopped on it.
+  std::int64_t framesWithoutProgress() const { return idleFrames_; }
+  /// What the bot is looking at, for a stuck-run message.
+  std::string Describe() const;
+
+ private:
+  void Consent();
+  void MainMenu();
+  void DailyRewards(bool& acted);
+  void WeaponShop();
+  void SectionMap();
+  void LevelList();
+  void Mission();
+  void EndScreens();
+  /// Presses `button` when it accepts input; then waits a few frames. True when pressed.
+  bool Press(Button* button);
+  /// The first button under `root` (inclusive) that accepts input and whose label or object
+  /// name contains one of `words` (lower case); the first button there that accepts input when
+  /// none does and `anyAsFallback`.
+  Button* FindButton(const GameObject* root, std::initializer_list<const char*> words, bool anyAsFallback);
+  /// Whether an unlock or an upgrade (or grenades) could be bought now: worth going to the
+  /// menu instead of straight on.
+  bool ShoppingWorthwhile() const;
+
+  PlayerDriver& driver_;
+  BotOptions options_;
+  BotFighter fighter_;
+
+  int cooldown_ = 0;
+  std::int64_t idleFrames_ = 0;
+  std::vector<MissionRecord> missions_;
+  MissionRecord current_;
+  bool inMission_ = false;
+  bool recorded_ = false;
+  int missionId_ = 0;
+  bool levelChosen_ = false;
+  // The weapon shop's visit: browsing steps done, the plan reached.
+  int shopSteps_ = 0;
+  bool shopDone_ = false;
+  int shopUpgrades_ = 0;
+  std::string lastScene_;
+};
+
+}  // namespace fieldops

@@ -1,0 +1,102 @@
+#include "app/game_host.h"
+
+#include <csignal>
+#include <cmath>
+
+#include "engine/random.h"
+#include "engine/scene_manager.h"
+#include "engine/storage.h"
+#include "kits/input/touch_input.h"
+#include "kits/rewards/reward_clock.h"
+#include "kits/shooter/shooter_hooks.h"
+#include "kits/shooter/shot_random.h"
+
+namespace fieldops {
+
+namespace {
+
+volatile std::sig_atomic_t signalCaught = 0;
+
+extern "C" void OnQuitSignal(int) { signalCaught = 1; }
+
+}  // namespace
+
+GameHost::GameHost(const HostOptions& options, const GameRegistrar& registrar) : options_(options) {
+  if (!options_.dataDir.empty()) Storage::SetPersistentDataPath(options_.dataDir);
+  Storage::EnsureDataFolder();
+  if (options_.simulatedRewardClock) {
+    rewardClock_ = std::make_shared<SimulatedRewardClock>();
+  } else {
+    rewardClock_ = std::make_shared<SystemRewardClock>();
+  }
+  // Left-over input or hooks of an earlier game in this process must not reach this one.
+  TouchInput::Reset();
+  ShooterHooks::Reset();
+  engine_ = std::make_unique<Engine>();
+  // The engine starts from its default seed; the run's seed replaces it before anything draws.
+  Random::InitState(options_.seed);
+  ShotRandom::InitState(options_.seed);
+  if (registrar) registrar(*engine_, options_, rewardClock_);
+  // The game starts in the first scene of the build. A registration that asked for it already
+  // is not disturbed: the newest load request wins and it names the same scene.
+  if (SceneManager::sceneCountInBuildSettings() > 0) SceneManager::LoadScene(0);
+}
+
+GameHost::~GameHost() {
+  Quit();
+  engine_.reset();
+  ShooterHooks::Reset();
+  TouchInput::Reset();
+}
+
+bool GameHost::finished() const { return quit_ || engine_->quitRequested(); }
+
+void GameHost::Frame() {
+  if (signalled()) Quit();
+  if (finished() || background_) return;
+  if (beforeFrame_) beforeFrame_();
+  engine_->Step(kFrameSeconds);
+  ++frames_;
+}
+
+void GameHost::Advance(double seconds) {
+  if (!(seconds > 0.0) || !std::isfinite(seconds)) return;
+  // Whole frames; a remainder of less than a frame still takes one, so "wait 0.01" is not lost.
+  const auto count = static_cast<std::int64_t>(std::ceil(seconds * kFramesPerSecond - 1e-9));
+  for (std::int64_t i = 0; i < count && !finished() && !background_; ++i) Frame();
+}
+
+void GameHost::Background() {
+  if (finished() || background_) return;
+  background_ = true;
+  engine_->SetApplicationPaused(true);
+}
+
+void GameHost::Foreground() {
+  if (finished() || !background_) return;
+  background_ = false;
+  engine_->SetApplicationPaused(false);
+}
+
+void GameHost::Quit() {
+  if (quit_) return;
+  quit_ = true;
+  // The game may have quit by itself already (its exit button); saving twice is not wanted.
+  if (!engine_->quitRequested()) engine_->Quit();
+}
+
+void GameHost::InstallSignalHandlers() {
+  struct sigaction action {};
+  action.sa_handler = OnQuitSignal;
+  sigemptyset(&action.sa_mask);
+  // No SA_RESTART: a read of standard input returns, so a session waiting for a line quits.
+  action.sa_flags = 0;
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+bool GameHost::signalled() { return signalCaught != 0; }
+
+void GameHost::ClearSignal() { signalCaught = 0; }
+
+}  // namespace fieldops
