@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "core/codec/save_records.h"
+#include "support/data_folder.h"
 #include "core/game_events.h"
 #include "core/global_game_data_asset.h"
 #include "core/global_game_manager.h"
@@ -51,60 +52,7 @@ inline Weapon MakeWeapon(int position, bool isGrenade) {
   return weapon;
 }
 
-/// A fresh, empty persistent data folder for one test, made the engine's, removed afterwards.
-class DataFolder {
- public:
-  DataFolder() {
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-    for (char& c : name) {
-      if (c == '/') c = '-';
-    }
-    path_ = std::filesystem::temp_directory_path() /
-            ("fieldops-core-" + std::to_string(::getpid()) + "-" + name);
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-    Storage::SetPersistentDataPath(path_.string());
-  }
-  ~DataFolder() {
-    Storage::SetFaultHook({});
-    Storage::SetKillPointHook({});
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  DataFolder(const DataFolder&) = delete;
-  DataFolder& operator=(const DataFolder&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  bool Has(const std::string& name) const { return std::filesystem::exists(path_ / name); }
-  std::vector<std::uint8_t> Read(const std::string& name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-  }
-  void Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
-    std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
-  void CopyFixture(const std::string& name) const {
-    std::filesystem::copy_file(std::filesystem::path(FIELDOPS_SHARED_DIR) / "fixtures" / "save-files" / name,
-                               path_ / name, std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::permissions(path_ / name, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::add);
-  }
-  /// Names of the folder's entries that start with `prefix`, sorted.
-  std::vector<std::string> Entries(const std::string& prefix = "") const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-      const std::string name = entry.path().filename().string();
-      if (name.rfind(prefix, 0) == 0) names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  std::filesystem::path path_;
-};
+using testing::DataFolder;
 
 /// Makes the next atomic write fail at its first step, as a full device would.
 inline void FailNextWrite() {

@@ -47,7 +47,7 @@ TEST_F(ProfileTest, SaveThenLoadInAFreshRunRestoresEveryValue) {
   profile.grenades = 37;
   profile.currentSelectedSection = 4;
   profile.SaveData();
-  EXPECT_EQ(folder.Read("GlobalDataFile.file").size(), 193u + 3 * 54u);
+  EXPECT_EQ(folder.ReadBytes("GlobalDataFile.file").size(), 193u + 3 * 54u);
 
   GlobalGameDataAsset fresh;
   fresh.LoadData();
@@ -85,7 +85,7 @@ TEST_F(ProfileTest, FileCutAtAMessageBoundaryTakesTheMessagesBeforeIt) {
   const Case cases[] = {{0, 0}, {settingsEnd, 1}, {settingsEnd + 54, 2}, {settingsEnd + 108, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE("cut at " + std::to_string(c.cut));
-    folder.Write("GlobalDataFile.file", std::vector<std::uint8_t>(whole.begin(), whole.begin() + c.cut));
+    folder.WriteBytes("GlobalDataFile.file", std::vector<std::uint8_t>(whole.begin(), whole.begin() + c.cut));
     GlobalGameDataAsset loaded;
     loaded.grenades = -1;  // recognisable "authored" values
     loaded.currentSelectedSection = -1;
@@ -102,7 +102,7 @@ TEST_F(ProfileTest, FileCutAtAMessageBoundaryTakesTheMessagesBeforeIt) {
     EXPECT_FALSE(folder.Has("GlobalDataFile.file"));
     const auto aside = folder.Entries("GlobalDataFile.file.corrupt-");
     ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(folder.Read(aside[0]).size(), c.cut);
+    EXPECT_EQ(folder.ReadBytes(aside[0]).size(), c.cut);
     std::filesystem::remove(folder.path() / aside[0]);
   }
 }
@@ -161,12 +161,12 @@ TEST_F(ProfileTest, AddingCoinsRefreshesTheCoinDisplayOnlyWhileItShows) {
 TEST_F(ProfileTest, FailedSaveLeavesTheOldFileWhole) {
   profile.coins = 111;
   profile.SaveData();
-  const std::vector<std::uint8_t> old = folder.Read("GlobalDataFile.file");
+  const std::vector<std::uint8_t> old = folder.ReadBytes("GlobalDataFile.file");
   profile.coins = 222;
   testing::FailNextWrite();
   profile.SaveData();
   EXPECT_TRUE(log.Contains(LogType::Error, "GlobalDataFile.file"));
-  EXPECT_EQ(folder.Read("GlobalDataFile.file"), old);
+  EXPECT_EQ(folder.ReadBytes("GlobalDataFile.file"), old);
   EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"GlobalDataFile.file"}));  // no temp left
 }
 

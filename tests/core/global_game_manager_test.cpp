@@ -248,9 +248,9 @@ TEST_F(GameManagerTest, ADamagedFileIsSetAsideAndTheOtherStoresStillLoad) {
     run.content.levels.levels[0]->totalUnlockedLevels = 9;
     run.engine.Quit();
   }
-  std::vector<std::uint8_t> damaged = folder.Read("LevelDetailsFile.file");
+  std::vector<std::uint8_t> damaged = folder.ReadBytes("LevelDetailsFile.file");
   damaged[30] ^= 0xFF;
-  folder.Write("LevelDetailsFile.file", damaged);
+  folder.WriteBytes("LevelDetailsFile.file", damaged);
 
   GameRun run(false);
   run.content.profile.unlockAllLevelsByDefault = true;
@@ -271,10 +271,10 @@ TEST_F(GameManagerTest, ADamagedFileIsSetAsideAndTheOtherStoresStillLoad) {
   // The damaged bytes are kept aside whole; the next save writes a fresh file.
   const auto aside = folder.Entries("LevelDetailsFile.file.corrupt-");
   ASSERT_EQ(aside.size(), 1u);
-  EXPECT_EQ(folder.Read(aside[0]), damaged);
+  EXPECT_EQ(folder.ReadBytes(aside[0]), damaged);
   run.engine.SetApplicationPaused(true);
   EXPECT_TRUE(folder.Has("LevelDetailsFile.file"));
-  EXPECT_EQ(folder.Read(aside[0]), damaged);
+  EXPECT_EQ(folder.ReadBytes(aside[0]), damaged);
 }
 
 TEST_F(GameManagerTest, UnlockSwitchesOpenEverythingAndRefreshOnlyTheirOwnScreen) {

@@ -149,7 +149,7 @@ TEST_F(SaveCommitTest, AJournalThatIsNotOursIsSetAsideAndTheFilesStayAsTheyAre) 
     MakeOld(run.content);
     run.engine.Quit();
   }
-  folder.Write("SaveJournal.file", {'n', 'o', 'p', 'e'});
+  folder.WriteBytes("SaveJournal.file", {'n', 'o', 'p', 'e'});
   GameRun restarted;
   EXPECT_EQ(Inspect(restarted.content), Found::Old);
   EXPECT_TRUE(log.Contains(LogType::Error, "SaveJournal.file"));

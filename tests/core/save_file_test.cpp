@@ -33,23 +33,23 @@ class SaveFileTest : public ::testing::Test {
 
 TEST_F(SaveFileTest, AFileThatDoesNotDecodeIsSetAsideWithTheFaultLogged) {
   const std::vector<std::uint8_t> bytes(40, 0x42);
-  folder.Write("GlobalDataFile.file", bytes);
+  folder.WriteBytes("GlobalDataFile.file", bytes);
   EXPECT_EQ(LoadRefusing(), SaveFile::LoadResult::Failed);
   EXPECT_TRUE(log.Contains(LogType::Error, "GlobalDataFile.file: cannot load: unknown record byte 0x42 at offset 20"));
   const auto aside = folder.Entries("GlobalDataFile.file.corrupt-");
   ASSERT_EQ(aside.size(), 1u);
   EXPECT_TRUE(log.Contains(LogType::Error, aside[0]));
-  EXPECT_EQ(folder.Read(aside[0]), bytes);
+  EXPECT_EQ(folder.ReadBytes(aside[0]), bytes);
   EXPECT_TRUE(file.canSave());
 
   // A second damaged file in the same run gets a name of its own.
-  folder.Write("GlobalDataFile.file", bytes);
+  folder.WriteBytes("GlobalDataFile.file", bytes);
   EXPECT_EQ(LoadRefusing(), SaveFile::LoadResult::Failed);
   EXPECT_EQ(folder.Entries("GlobalDataFile.file.corrupt-").size(), 2u);
 }
 
 TEST_F(SaveFileTest, AFileTooLargeToBeASaveIsNotReadButSetAside) {
-  folder.Write("GlobalDataFile.file", {1});
+  folder.WriteBytes("GlobalDataFile.file", {1});
   std::filesystem::resize_file(folder.path() / "GlobalDataFile.file", SaveFile::kMaxBytes + 1);
   EXPECT_EQ(LoadRefusing(), SaveFile::LoadResult::Failed);
   EXPECT_EQ(decodes, 0);
@@ -62,7 +62,7 @@ TEST_F(SaveFileTest, AFolderWhereTheFileShouldBeIsMovedAsideSoSavingWorksAgain) 
   EXPECT_EQ(LoadRefusing(), SaveFile::LoadResult::Failed);
   EXPECT_TRUE(log.Contains(LogType::Error, "GlobalDataFile.file"));
   EXPECT_TRUE(file.Save(std::vector<std::uint8_t>{7}));
-  EXPECT_EQ(folder.Read("GlobalDataFile.file"), std::vector<std::uint8_t>{7});
+  EXPECT_EQ(folder.ReadBytes("GlobalDataFile.file"), std::vector<std::uint8_t>{7});
 }
 
 TEST_F(SaveFileTest, ADamagedFileThatCannotBeSetAsideIsNeverSavedOver) {

@@ -8,7 +8,7 @@
 #include "engine/debug.h"
 #include "engine/engine.h"
 #include "engine/storage.h"
-#include "engine/temp_folder.h"
+#include "support/data_folder.h"
 
 namespace fieldops {
 namespace {
@@ -16,7 +16,7 @@ namespace {
 class PreferenceStoreTest : public ::testing::Test {
  protected:
   void SetUp() override { Storage::SetPersistentDataPath(folder.path().string()); }
-  testing::TempFolder folder;
+  testing::DataFolder folder;
 };
 
 TEST_F(PreferenceStoreTest, ValuesSurviveAnEngineRestartOnlyWhenSaved) {

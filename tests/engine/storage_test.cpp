@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/temp_folder.h"
+#include "support/data_folder.h"
 
 namespace fieldops {
 namespace {
@@ -22,7 +22,7 @@ class StorageTest : public ::testing::Test {
     Storage::SetFaultHook({});
     Storage::SetKillPointHook({});
   }
-  testing::TempFolder folder;
+  testing::DataFolder folder;
 };
 
 TEST_F(StorageTest, WriteCreatesTheMissingDataFolder) {

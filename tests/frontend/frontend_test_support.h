@@ -41,38 +41,13 @@
 #include "frontend/section_item.h"
 #include "kits/analytics/analytics_service.h"
 #include "kits/input/touch_input.h"
+#include "support/data_folder.h"
 
 namespace fieldops::test {
 
 inline constexpr double kFrame = 1.0 / 60.0;
 
-/// A fresh, empty persistent data folder for one test, made the engine's, removed afterwards.
-class DataFolder {
- public:
-  DataFolder() {
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-    for (char& c : name) {
-      if (c == '/') c = '-';
-    }
-    path_ = std::filesystem::temp_directory_path() /
-            ("fieldops-frontend-" + std::to_string(::getpid()) + "-" + name);
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-    Storage::SetPersistentDataPath(path_.string());
-  }
-  ~DataFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  DataFolder(const DataFolder&) = delete;
-  DataFolder& operator=(const DataFolder&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using testing::DataFolder;
 
 /// Keeps every design event it is sent.
 class RecordingAnalytics final : public AnalyticsService {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "data_folder.h"
+#include "support/data_folder.h"
 #include "engine/debug.h"
 #include "engine/engine.h"
 #include "engine/storage.h"
@@ -34,7 +34,7 @@ class AnalyticsTest : public ::testing::Test {
     return analytics;
   }
   std::vector<std::string> FileLines() const {
-    return Lines(folder.Read(std::string(JsonLinesAnalytics::kFileName)));
+    return Lines(folder.ReadText(std::string(JsonLinesAnalytics::kFileName)));
   }
 
   testing::DataFolder folder;
@@ -89,7 +89,7 @@ TEST_F(AnalyticsTest, NamesSurviveTheRoundTripWhateverTheyHold) {
 // A crash in the middle of a write leaves a line without its end; the next event must not be
 // glued to it.
 TEST_F(AnalyticsTest, TornLastLineIsClosedBeforeAppending) {
-  folder.Write("analytics.jsonl", "{\"time\":1.000,\"name\":\"A\"}\n{\"time\":2.0");
+  folder.WriteText("analytics.jsonl", "{\"time\":1.000,\"name\":\"A\"}\n{\"time\":2.0");
   JsonLinesAnalytics& analytics = Install();
   analytics.RecordDesignEvent("B");
   const std::vector<std::string> lines = FileLines();
@@ -116,7 +116,7 @@ TEST_F(AnalyticsTest, MissingDataFolderIsCreated) {
 
 TEST_F(AnalyticsTest, UnwritableFileIsLoggedOnceAndTheGameGoesOn) {
   // A file where the data folder should be: nothing can be created inside it.
-  folder.Write("not-a-folder", "x");
+  folder.WriteText("not-a-folder", "x");
   JsonLinesAnalytics& analytics = Install();
   analytics.SetFilePath(folder.path() / "not-a-folder" / "analytics.jsonl");
   analytics.RecordDesignEvent("A");

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "data_folder.h"
+#include "support/data_folder.h"
 #include "engine/debug.h"
 #include "engine/engine.h"
 #include "engine/storage.h"
@@ -56,7 +56,7 @@ TEST_F(NotificationsTest, ScheduledNotificationIsRecordedAndWritten) {
   EXPECT_EQ(s.notification.title, "YOU GOT 300 COINS ");
   EXPECT_EQ(s.dueAt, 1000.0 + 86400.0);
 
-  const std::string content = folder.Read("notifications.jsonl");
+  const std::string content = folder.ReadText("notifications.jsonl");
   ASSERT_FALSE(content.empty());
   EXPECT_EQ(content.back(), '\n');
   const nlohmann::json line = nlohmann::json::parse(content);
@@ -78,7 +78,7 @@ TEST_F(NotificationsTest, BadDelayIsRefused) {
   }
   EXPECT_TRUE(log.scheduled().empty());
   EXPECT_EQ(capture.Count(LogType::Error), 3);
-  EXPECT_EQ(folder.Read("notifications.jsonl"), "");
+  EXPECT_EQ(folder.ReadText("notifications.jsonl"), "");
 }
 
 TEST_F(NotificationsTest, KeepsTheLatestInMemoryAndEveryOneOnDisk) {
@@ -88,7 +88,7 @@ TEST_F(NotificationsTest, KeepsTheLatestInMemoryAndEveryOneOnDisk) {
   EXPECT_EQ(log.scheduled().size(), NotificationLog::kRecent);
   EXPECT_EQ(log.scheduled().front().id, 6);
   EXPECT_EQ(log.scheduledCount(), total);
-  const std::string content = folder.Read("notifications.jsonl");
+  const std::string content = folder.ReadText("notifications.jsonl");
   EXPECT_EQ(std::count(content.begin(), content.end(), '\n'), total);
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "data_folder.h"
+#include "support/data_folder.h"
 #include "engine/debug.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"

@@ -2,7 +2,7 @@
 
 #include "core/global_game_data_asset.h"
 #include "core/global_game_manager.h"
-#include "data_folder.h"
+#include "support/data_folder.h"
 #include "engine/audio_listener.h"
 #include "engine/debug.h"
 #include "engine/engine.h"
@@ -22,7 +22,7 @@ struct VolumeCase {
 class SetAudioListenerVolumeTest : public ::testing::TestWithParam<VolumeCase> {
  protected:
   ~SetAudioListenerVolumeTest() override { AudioListener::SetVolume(1.0f); }
-  test::DataFolder folder;  // the profile file is looked for here, and is missing
+  testing::DataFolder folder;  // the profile file is looked for here, and is missing
   LogCapture log;
   Engine engine;
 };

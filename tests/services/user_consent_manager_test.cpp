@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "data_folder.h"
+#include "support/data_folder.h"
 #include "engine/debug.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -70,7 +70,7 @@ class UserConsentTest : public ::testing::Test {
     return t;
   }
 
-  test::DataFolder folder;
+  testing::DataFolder folder;
   LogCapture log;
   Engine engine;
   ConsentScreen first;
@@ -206,7 +206,7 @@ TEST_F(UserConsentTest, WithoutTheServiceTheScreenStillAnswersAndMovesOn) {
 // Two runs of the game on one device: the answer given in the first is what the second starts
 // the service with, without asking again.
 TEST(UserConsentAcrossLaunches, TheSecondLaunchUsesTheFirstLaunchsAnswer) {
-  test::DataFolder folder;
+  testing::DataFolder folder;
   LogCapture log;
   for (int launch = 0; launch < 2; ++launch) {
     SCOPED_TRACE(launch == 0 ? "first launch" : "second launch");
