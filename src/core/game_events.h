@@ -57,6 +57,7 @@ struct GameEvents {
   /// Drops every subscription of every game event: for tearing a whole game down (tests, a
   /// second Engine in one process), so that no handler outlives the game that added it.
   static void ClearAll() {
+    OnEnemyDiedEvent.Clear();
     OnHeadShotEvent.Clear();
     OnAllWavesCompleteEvent.Clear();
     OnCurrentWaveCompleteEvent.Clear();
