@@ -1,7 +1,7 @@
 #pragma once
 // The member lists of the serialized classes, in wire order, with where each member lives in
-// its record. The writer walks these tables to describe and fill a class; the reader matches
-// incoming members against them by name.
+// its record. The writer's record blocks are built from these tables; the reader matches
+// incoming members against them by name and fills records through them.
 
 #include <array>
 #include <cstdint>
@@ -72,8 +72,6 @@ inline constexpr std::array<Field<LevelDetails>, 11> kLevelFields = {
     IntField("xpLevelRequired", &LevelDetails::xpLevelRequired),
 };
 
-// `weaponUpgradeSettings` is the one object member of a weapon.
-inline constexpr std::size_t kUpgradeFieldOfWeapon = 5;
 inline constexpr std::array<Field<Weapon>, 6> kWeaponFields = {
     IntField("weaponID", &Weapon::weaponID),
     StringField("weaponName", &Weapon::weaponName),
@@ -109,7 +107,6 @@ struct ListRecord {
   std::int32_t size = 0;
   std::int32_t version = 0;
 };
-inline constexpr std::size_t kItemsFieldOfList = 0;
 inline constexpr std::array<Field<ListRecord>, 3> kLevelListFields = {
     ObjectField<ListRecord>("_items", nrbf::kLevelArrayClass),
     IntField("_size", &ListRecord::size),
