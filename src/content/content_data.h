@@ -155,7 +155,6 @@ struct DropData {
   std::string name;
   EnemyDeathPickupType pickupType = EnemyDeathPickupType::NONE;
   float timeToDisable = 6.0f;
-  std::string picture;
 };
 
 struct DropsData {

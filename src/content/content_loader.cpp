@@ -285,12 +285,11 @@ DropsData ReadDrops(const JsonDocument& doc) {
   const std::size_t n = list.Size(1, 16);
   for (std::size_t i = 0; i < n; ++i) {
     const JsonField p = list.At(i);
-    p.AllowOnly({"name", "pickupType", "timeToDisable", "picture"});
+    p.AllowOnly({"name", "pickupType", "timeToDisable"});
     DropData d;
     d.name = p["name"].String(kNameLength);
     d.pickupType = ReadPickupType(p["pickupType"]);
     d.timeToDisable = p.FloatOr("timeToDisable", 6.0f, 0.1f, 600.0f);
-    d.picture = p["picture"].String(kNameLength);
     out.pickups.push_back(std::move(d));
   }
   const JsonField icons = root["icons"];

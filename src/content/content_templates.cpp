@@ -1,0 +1,202 @@
+// The templates the scenes copy: section cards and level buttons (the level selection), drops,
+// pickup notices, dropped guns and inventory entries (the mission), and the soldiers.
+
+#include <string>
+
+#include "content/game_content.h"
+#include "content/ui_factory.h"
+#include "core/global_strings_container.h"
+#include "engine/animator.h"
+#include "engine/box_collider.h"
+#include "engine/nav_mesh_agent.h"
+#include "engine/rect_transform.h"
+#include "engine/sphere_collider.h"
+#include "frontend/level_item.h"
+#include "frontend/section_item.h"
+#include "kits/minimap/mini_map_item.h"
+#include "kits/shooter/character_ai.h"
+#include "kits/shooter/character_damage.h"
+#include "kits/shooter/dropped_gun.h"
+#include "kits/shooter/item_spin.h"
+#include "mission/enemy.h"
+#include "mission/enemy_pickup.h"
+#include "mission/location_damage.h"
+#include "mission/pick_up_ui_item.h"
+#include "mission/pickup_animator_event.h"
+#include "mission/weapon_item.h"
+#include "services/play_button_click_sound.h"
+
+namespace fieldops {
+
+namespace {
+
+constexpr const char* kEnemyTag = "Flesh";   // what the player's auto-fire shoots at
+constexpr const char* kAllyTag = "Ally";     // companions: never a target of auto-fire
+constexpr float kPickupRadius = 1.2f;
+constexpr float kGunRadius = 0.9f;
+
+/// One body part: a collider with the game's hit zone, scaling the player's damage.
+LocationDamage& BodyPart(GameObject& soldier, CharacterAI& ai, std::string_view name, const char* tag,
+                         float multiplier) {
+  GameObject& part = GameObject::Create(name, &soldier.transform());
+  part.SetTag(tag);
+  LocationDamage& zone = part.AddComponent<LocationDamage>();
+  zone.AIComponent = &ai;
+  zone.damageMultiplier = multiplier;
+  return zone;
+}
+
+}  // namespace
+
+GameObject& GameContent::MakeSoldier(const SoldierData& d, bool companion) {
+  GameObject& t = GameObject::CreateTemplate(d.name);
+  NavMeshAgent& agent = t.AddComponent<NavMeshAgent>();
+  agent.SetSpeed(d.walkSpeed);
+  CharacterAI& ai = t.AddComponent<CharacterAI>();
+  ai.followOnUse = companion;
+  ai.walkSpeed = d.walkSpeed;
+  ai.turnSpeed = d.turnSpeed;
+  ai.attackRange = d.attackRange;
+  ai.stopDistance = d.stopDistance;
+  ai.followDistance = d.followDistance;
+  ai.fireRate = d.fireRate;
+  ai.reactionTime = d.reactionTime;
+  ai.damage = d.damage;
+  ai.force = d.force;
+  ai.spread = d.spread;
+  CharacterDamage& record = t.AddComponent<CharacterDamage>();
+  record.hitPoints = record.maxHitPoints = d.hitPoints;
+  record.bodyStayTime = d.bodyStayTime;
+  record.poolName = "EnemiesPool";
+  record.gunItem = gunItem(d.dropsWeapon);
+  record.ai = &ai;
+  t.AddComponent<Enemy>();
+
+  // Parts stacked without overlap (a soldier's own parts never touch each other): legs, body,
+  // head; the head at the height of the player's eye, so a level shot can find it.
+  const char* tag = companion ? kAllyTag : kEnemyTag;
+  LocationDamage& legs = BodyPart(t, ai, "Legs", tag, d.legsMultiplier);
+  legs.gameObject().transform().SetLocalPosition({0.0f, 0.35f, 0.0f});
+  legs.gameObject().AddComponent<BoxCollider>(Vector3{0.5f, 0.68f, 0.3f});
+  LocationDamage& body = BodyPart(t, ai, "Body", tag, d.bodyMultiplier);
+  body.gameObject().transform().SetLocalPosition({0.0f, 1.11f, 0.0f});
+  body.gameObject().AddComponent<BoxCollider>(Vector3{0.6f, 0.78f, 0.4f});
+  LocationDamage& head = BodyPart(t, ai, "Head", tag, d.headMultiplier);
+  head.gameObject().transform().SetLocalPosition({0.0f, 1.7f, 0.0f});
+  head.gameObject().AddComponent<SphereCollider>(0.17f);
+  head.headShot = &ClipNamed(data_.sounds.headShotClip);
+
+  GameObject& gun = GameObject::Create("Gun", &t.transform());
+  gun.transform().SetLocalPosition({0.3f, 1.2f, 0.4f});
+  record.gunTransform = &gun.transform();
+
+  MiniMapItem& marker = GameObject::Create("Marker", &t.transform()).AddComponent<MiniMapItem>();
+  marker.kind = companion ? MiniMapItem::Companion : MiniMapItem::Enemy;
+  // Enemies are shown on the map by the wave spawner when they come in; companions always.
+  marker.shown = companion;
+  return t;
+}
+
+void GameContent::MakeTemplates() {
+  // --- Level selection ---
+  {
+    GameObject& card = GameObject::CreateTemplate("SectionCard");
+    card.AddComponent<RectTransform>().SetSizeDelta({420.0f, 300.0f});
+    card.AddComponent<Button>();
+    card.AddComponent<PlayButtonClickSound>();
+    SectionItem& item = card.AddComponent<SectionItem>();
+    item.mapCard = &card.AddComponent<Image>();
+    // The name first: a card is read (and found by a front end) by its section's name.
+    item.sectionNameText = &ui::MakeText("SectionName", card);
+    item.modeUnlockDescription = &ui::MakeText("ModeUnlockDescription", card);
+    item.sectionImage = &ui::MakeImage("SectionImage", card);
+    item.sectionLockedImage = &ui::MakeImage("SectionLockedImage", card);
+    item.outlineImage = &ui::Node("Outline", card, false);
+    sectionCard_ = &card;
+  }
+  {
+    GameObject& button = GameObject::CreateTemplate("LevelButton");
+    button.AddComponent<RectTransform>().SetSizeDelta({150.0f, 150.0f});
+    button.AddComponent<Button>();
+    button.AddComponent<PlayButtonClickSound>();
+    LevelItem& item = button.AddComponent<LevelItem>();
+    item.sectionAndlevelNumberText = &ui::MakeText("Label", button);
+    item.outlineImage = &ui::Node("Outline", button, false);
+    item.starImage = &ui::Node("Star", button, false);
+    levelButton_ = &button;
+  }
+
+  // --- Drops: a floating pickup whose burst stays where it appeared ---
+  {
+    auto appear = std::make_unique<AnimationClip>("PickupAppear", 0.6f);
+    appear->AddEvent({0.5f, std::string(PickupAnimatorEvent::kEventName), 0, 0.0f, {}});
+    auto idle = std::make_unique<AnimationClip>("PickupIdle", 1.0f, true);
+    pickupAnimator_ = std::make_unique<AnimatorController>("PickupAnimator");
+    AnimatorController& c = *pickupAnimator_;
+    const int parameter = c.AddParameter("PickupAnimIndex", AnimatorControllerParameterType::Int);
+    const int appearState = c.AddState("Appear", appear.get());
+    const int idleState = c.AddState("Idle", idle.get());
+    c.SetDefaultState(appearState);
+    c.AddTransition(appearState, idleState).conditions.push_back({AnimatorConditionMode::Equals, parameter, 1.0f});
+    c.AddTransition(idleState, appearState).conditions.push_back({AnimatorConditionMode::Equals, parameter, 0.0f});
+    animationClips_.push_back(std::move(appear));
+    animationClips_.push_back(std::move(idle));
+  }
+  for (const DropData& d : data_.drops.pickups) {
+    GameObject& drop = GameObject::CreateTemplate(d.name);
+    drop.AddComponent<SphereCollider>(kPickupRadius).SetIsTrigger(true);
+    GameObject& visual = GameObject::Create("Pickup", &drop.transform());
+    Animator& animator = visual.AddComponent<Animator>();
+    animator.SetRuntimeAnimatorController(pickupAnimator_.get());
+    GameObject& particles = GameObject::Create("Particles", &visual.transform());
+    particles.SetActive(false);
+    EnemyPickup& pickup = drop.AddComponent<EnemyPickup>();
+    pickup.pickupType = d.pickupType;
+    pickup.pickup = &visual;
+    pickup.particles = &particles;
+    pickup.timeToDisable = d.timeToDisable;
+    PickupAnimatorEvent& appearance = drop.AddComponent<PickupAnimatorEvent>();
+    appearance.particles = &particles;
+    appearance.anim = &animator;
+    GameObject::Create("Marker", &drop.transform()).AddComponent<MiniMapItem>().kind = MiniMapItem::Pickup;
+    drops_.emplace_back(&drop);
+  }
+  {
+    GameObject& notice = GameObject::CreateTemplate("PickupNotice");
+    notice.AddComponent<RectTransform>();
+    PickUpUIItem& item = notice.AddComponent<PickUpUIItem>();
+    item.pickupImage = &ui::MakeImage("Icon", notice);
+    item.pickupText = &ui::MakeText("Text", notice);
+    item.displayTime = data_.drops.noticeSeconds;
+    pickupNotice_ = &notice;
+  }
+
+  // --- Dropped guns: one item per slot the player can carry ---
+  for (int slot : HoldableSlots(data_.weapons)) {
+    GameObject& gun = GameObject::CreateTemplate("Gun" + std::to_string(slot));
+    gun.AddComponent<SphereCollider>(kGunRadius).SetIsTrigger(true);
+    gun.AddComponent<DroppedGun>().weaponNumber = slot;
+    // Switched on by the first death that drops it (the enemy's own step).
+    gun.AddComponent<ItemSpin>().SetEnabled(false);
+    GameObject::Create("Marker", &gun.transform()).AddComponent<MiniMapItem>().kind = MiniMapItem::Pickup;
+    gunItems_[slot] = &gun;
+  }
+
+  // --- Inventory entries ---
+  {
+    GameObject& entry = GameObject::CreateTemplate("InventoryItem");
+    entry.AddComponent<RectTransform>();
+    entry.AddComponent<Button>();
+    entry.AddComponent<PlayButtonClickSound>();
+    WeaponItem& item = entry.AddComponent<WeaponItem>();
+    item.weaponName = &ui::MakeText("Name", entry);
+    item.weaponSprite = &ui::MakeImage("Picture", entry);
+    weaponItem_ = &entry;
+  }
+
+  // --- Soldiers ---
+  for (const SoldierData& v : data_.enemies.variants) enemies_.emplace_back(&MakeSoldier(v, false));
+  companion_ = &MakeSoldier(data_.enemies.companion, true);
+}
+
+}  // namespace fieldops

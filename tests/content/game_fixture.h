@@ -1,0 +1,106 @@
+#pragma once
+// The whole game on a fresh Engine, as the executable runs it: a scratch data folder, the
+// content registered with the simulated daily-reward clock, and every log line captured.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "content/game_content.h"
+#include "content_test_support.h"
+#include "core/game_events.h"
+#include "engine/button.h"
+#include "engine/debug.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/nav_mesh.h"
+#include "engine/preference_store.h"
+#include "engine/scene_manager.h"
+#include "engine/storage.h"
+#include "engine/time.h"
+#include "kits/input/touch_input.h"
+#include "kits/shooter/shooter_hooks.h"
+
+namespace fieldops::testing {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class GameFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::make_unique<ScratchFolder>("game");
+    Storage::SetPersistentDataPath(folder_->path().string());
+    PreferenceStore::DeleteAll();
+    NavMesh::RemoveAllData();
+    ShooterHooks::Reset();
+    TouchInput::Reset();
+    Time::SetTimeScale(1.0f);
+    log_ = std::make_unique<LogCapture>();
+    StartEngine();
+  }
+
+  void TearDown() override {
+    StopEngine();
+    log_.reset();
+    folder_.reset();
+  }
+
+  /// A new run of the application on the same data folder (after a quit).
+  void StartEngine() {
+    engine_ = std::make_unique<Engine>();
+    ContentOptions options;
+    options.simulatedRewardClock = true;
+    content_ = &RegisterGame(*engine_, options);
+  }
+  void StopEngine() {
+    if (engine_ && !engine_->quitRequested()) engine_->Quit();
+    content_ = nullptr;
+    engine_.reset();
+    GameEvents::ClearAll();
+    GameEvents::OnEnemyDiedEvent.Clear();
+    ShooterHooks::Reset();
+  }
+
+  Engine& engine() { return *engine_; }
+  GameContent& content() { return *content_; }
+  const LogCapture& log() const { return *log_; }
+
+  void RunSeconds(double seconds) { engine_->RunFor(seconds, kFrame); }
+  void RunFrames(int frames) { engine_->RunFrames(frames, kFrame); }
+  const std::string& Scene() const { return SceneManager::GetActiveScene().name; }
+
+  /// Presses the showing button whose object has that name; fails the test when there is none.
+  bool Press(std::string_view name) {
+    GameObject* go = GameObject::Find(name);
+    Button* button = go != nullptr ? go->GetComponent<Button>() : nullptr;
+    if (button == nullptr) {
+      ADD_FAILURE() << "no showing button \"" << name << "\" in " << Scene();
+      return false;
+    }
+    return button->Press();
+  }
+
+  /// Runs frames until the scene is `name` or `seconds` have passed.
+  bool RunUntilScene(std::string_view name, double seconds) {
+    for (double t = 0.0; t < seconds && Scene() != name; t += kFrame) engine_->Step(kFrame);
+    return Scene() == name;
+  }
+
+  /// No errors, no exceptions and no missing sounds so far.
+  void ExpectCleanLog() const {
+    for (const LogEntry& e : log_->entries()) {
+      const bool bad = e.type == LogType::Error || e.type == LogType::Exception ||
+                       (e.message.find("Sound: ") != std::string::npos && e.message.find(" not found!") != std::string::npos);
+      EXPECT_FALSE(bad) << e.message;
+    }
+  }
+
+ private:
+  std::unique_ptr<ScratchFolder> folder_;
+  std::unique_ptr<LogCapture> log_;
+  std::unique_ptr<Engine> engine_;
+  GameContent* content_ = nullptr;
+};
+
+}  // namespace fieldops::testing
