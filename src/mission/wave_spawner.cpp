@@ -183,6 +183,7 @@ void WaveSpawner::UpdateRemainingEnemiesCount(CharacterDamage& damageRecord) {
 // --- Spawning ---
 
 void WaveSpawner::StartWave(int size) {
+  SetShown(waveSpawnerUI.nextWaveUIParent, false);
   owedSpawns_ = 0;
   SpawnRandomEnemies(size);
 }
@@ -272,7 +273,6 @@ Routine WaveSpawner::SpawnNextWaveRoutine() {
   }
   waiting_ = false;
   if (currentWaveIndex >= 1) OnCurrentWaveCompleteEvent.Raise();
-  SetShown(waveSpawnerUI.nextWaveUIParent, false);
   StartWave(PlanEntry(currentWaveIndex));
 }
 
@@ -282,7 +282,6 @@ void WaveSpawner::SkipNextWaveWait() {
   if (!waiting_) return;
   StopAllCoroutines();
   waiting_ = false;
-  SetShown(waveSpawnerUI.nextWaveUIParent, false);
   StartWave(PlanEntry(currentWaveIndex));
 }
 

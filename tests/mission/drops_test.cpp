@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/global_strings_container.h"
+#include "engine/animation_clip.h"
+#include "engine/animator.h"
+#include "engine/animator_controller.h"
 #include "kits/shooter/health_pickup.h"
+#include "mission/pickup_animator_event.h"
 #include "mission/enemy_death_drop.h"
 #include "mission/combat_world.h"
 
@@ -122,6 +127,48 @@ TEST_F(DropsTest, AnUncollectedDropVanishesSixSecondsAfterEachUse) {
   EXPECT_TRUE(pickupsPool->IsSpawned(*third)) << "2.5 s into its new life";
   RunSeconds(3.6);
   EXPECT_FALSE(pickupsPool->IsSpawned(*third));
+}
+
+TEST_F(DropsTest, TheAppearanceLeavesTheBurstInPlaceUntilTheDropIsRemoved) {
+  AnimationClip clip("Appear", 0.5f);
+  AnimationEvent burst;
+  burst.time = 0.3f;
+  burst.functionName = "UpdateAnimationEvent";
+  clip.AddEvent(burst);
+  AnimatorController controller;
+  controller.AddState("Appear", &clip);
+
+  GameObject& animated = GameObject::CreateTemplate("AnimatedDrop");
+  Animator& anim = animated.AddComponent<Animator>();
+  anim.SetRuntimeAnimatorController(&controller);
+  GameObject& visible = GameObject::Create("Visible", &animated.transform());
+  GameObject& particles = GameObject::Create("Particles", &visible.transform());
+  PickupAnimatorEvent& appearance = animated.AddComponent<PickupAnimatorEvent>();
+  appearance.particles = &particles;
+  appearance.anim = &anim;
+  EnemyPickup& drop = animated.AddComponent<EnemyPickup>();
+  drop.pickup = &visible;
+  drop.particles = &particles;
+  pickupsPool->AddPrefab(animated, 1, SpawnPool::WhenFull::RecycleOldest);
+
+  const Vector3 at = AtPlayer() + Vector3{40, 0, 0};
+  for (int use = 0; use < 2; ++use) {
+    Transform* t = pickupsPool->Spawn(animated, at, Quaternion::identity());
+    Animator& a = *t->gameObject().GetComponent<Animator>();
+    Transform& burstPart = *t->Find("Visible/Particles");
+    EXPECT_FALSE(burstPart.gameObject().activeSelf()) << "use " << use;
+    EXPECT_EQ(a.GetInteger(GlobalStringsContainer::pickupAnimationIndex), 0);
+    RunSeconds(0.4);
+    EXPECT_EQ(a.GetInteger(GlobalStringsContainer::pickupAnimationIndex), 1);
+    EXPECT_TRUE(burstPart.gameObject().activeInHierarchy());
+    EXPECT_EQ(burstPart.parent(), nullptr) << "detached, so the burst stays where it began";
+    EXPECT_EQ(burstPart.position(), at);
+
+    t->gameObject().GetComponent<EnemyPickup>()->PickupObject();
+    EXPECT_FALSE(pickupsPool->IsSpawned(*t));
+    ASSERT_NE(t->Find("Visible/Particles"), nullptr) << "back under the visible part";
+    EXPECT_EQ(burstPart.localPosition(), Vector3::zero());
+  }
 }
 
 TEST_F(DropsTest, APickedUpGunGoesIntoTheHandAndShowsInTheInventory) {
