@@ -146,18 +146,15 @@ const ScreenSnapshot& CommandRunner::Shown() {
 }
 
 void CommandRunner::BeforeFrame() {
-  if (backHeld_) {
-    TouchInput::SetKey(KeyCode::Escape, false);
-    backHeld_ = false;
-  }
-  if (dragging_) {
+  // Fed before the frame that reads them, let go before the one after.
+  if (backFrames_ > 0 && --backFrames_ == 0) TouchInput::SetKey(KeyCode::Escape, false);
+  if (dragFrames_ > 0 && --dragFrames_ == 0) {
     PointerEventData data;
     for (EventTrigger* trigger : Object::FindObjectsOfType<EventTrigger>()) {
       trigger->Send(EventTriggerType::EndDrag, data);
       trigger->Send(EventTriggerType::PointerUp, data);
     }
     TouchInput::SetMouseButton(0, false);
-    dragging_ = false;
   }
 }
 
@@ -226,7 +223,8 @@ CommandResult CommandRunner::Run(std::string_view line) {
     return result;
   }
   // A control's name typed on its own presses it, as the player reads it on the screen.
-  if (const ScreenControl* control = ScreenSnapshot::Take().ByName(std::string(line))) return PressControl(*control);
+  const ScreenSnapshot screen = ScreenSnapshot::Take();
+  if (const ScreenControl* control = screen.ByName(std::string(line))) return PressControl(*control);
   return Fail("unknown command '" + verb + "' (help lists the commands)");
 }
 
@@ -245,7 +243,8 @@ CommandResult CommandRunner::Press(const CommandLine& command) {
   return PressControl(*control);
 }
 
-CommandResult CommandRunner::PressControl(const ScreenControl& control) {
+CommandResult CommandRunner::PressControl(ScreenControl control) {
+  // A copy: the press forgets the screen the control was read from.
   if (control.kind == ScreenControl::Kind::Slider) {
     return Fail("'" + control.label + "' is a slider: set " + std::to_string(control.number) + " VALUE");
   }
@@ -485,7 +484,7 @@ CommandResult CommandRunner::Wait(const CommandLine& command) {
 
 CommandResult CommandRunner::Back() {
   TouchInput::SetKey(KeyCode::Escape, true);
-  backHeld_ = true;
+  backFrames_ = 2;
   shown_.reset();
   return Done("back", true);
 }
@@ -507,7 +506,7 @@ CommandResult CommandRunner::Drag(const CommandLine& command) {
   }
   TouchInput::SetMouseButton(0, true);
   TouchInput::MovePointer(*x, *y);
-  dragging_ = true;
+  dragFrames_ = 2;
   return Done(reached > 0 ? "dragged" : "dragged (nothing on screen follows drags)");
 }
 

@@ -73,7 +73,7 @@ class CommandRunner {
 
  private:
   CommandResult Press(const CommandLine& command);
-  CommandResult PressControl(const ScreenControl& control);
+  CommandResult PressControl(ScreenControl control);
   CommandResult SetSlider(const CommandLine& command);
   CommandResult Link(const CommandLine& command);
   CommandResult Move(const CommandLine& command);
@@ -97,8 +97,8 @@ class CommandRunner {
   GameHost& host_;
   PlayerDriver& driver_;
   std::optional<ScreenSnapshot> shown_;
-  bool backHeld_ = false;
-  bool dragging_ = false;
+  int backFrames_ = 0;
+  int dragFrames_ = 0;
   std::deque<LogEntry> log_;
   Debug::SinkId sink_ = 0;
 };

@@ -1,12 +1,17 @@
 #include "app/content_registrar.h"
 
-#include <stdexcept>
+#include "content/game_content.h"
 
 namespace fieldops {
 
 GameRegistrar ContentRegistrar(std::string assetDir) {
-  return [assetDir](Engine&, const HostOptions&, const std::shared_ptr<RewardClock>&) {
-    throw std::runtime_error("the game's content is not part of this build (asset folder '" + assetDir + "')");
+  return [assetDir](Engine& engine, const HostOptions& options, const std::shared_ptr<RewardClock>& rewardClock) {
+    ContentOptions content;
+    if (!assetDir.empty()) content.dataDir = assetDir;
+    content.adsPresent = options.ads;
+    content.simulatedRewardClock = options.simulatedRewardClock;
+    content.rewardClock = rewardClock;
+    RegisterGame(engine, content);
   };
 }
 

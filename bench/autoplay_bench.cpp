@@ -1,0 +1,83 @@
+// The bot plays one seeded mission from a fixed save, from the game's start through the menus,
+// the loading screen, the fight and the end screen, at 60 frames per simulated second as fast
+// as one core allows. Reported: `speedup`, simulated seconds per wall second (goal: at least
+// 1,000), and the heap allocations per frame of the whole run.
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "alloc_counter.h"
+#include "app/autoplay_command.h"
+#include "app/content_registrar.h"
+#include "engine/debug.h"
+
+namespace fieldops {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint32_t kSeed = 7;
+
+/// The fixed save: a first launch the bot has answered, then one mission played (so the
+/// files hold a played profile, not a blank one).
+bool PrepareFixedSave(const fs::path& folder) {
+  fs::remove_all(folder);
+  AutoplayOptions options;
+  options.host.dataDir = folder.string();
+  options.host.seed = 1;
+  options.missions = 1;
+  std::ostream quiet(nullptr);
+  const AutoplayResult result = RunAutoplay(options, ContentRegistrar(), quiet);
+  return result.stopped.empty() && fs::exists(folder / "GlobalDataFile.file");
+}
+
+void BM_AutoplayMission(benchmark::State& state) {
+  Debug::SetConsoleOutput(false);
+  const fs::path fixed = fs::temp_directory_path() / "fieldops-bench-autoplay-save";
+  const fs::path work = fs::temp_directory_path() / "fieldops-bench-autoplay-run";
+  if (!PrepareFixedSave(fixed)) {
+    state.SkipWithError("the fixed save could not be made");
+    return;
+  }
+  double simulated = 0.0;
+  double wall = 0.0;
+  std::int64_t frames = 0;
+  std::uint64_t allocations = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(work);
+    fs::copy(fixed, work, fs::copy_options::recursive);
+    state.ResumeTiming();
+    AutoplayOptions options;
+    options.host.dataDir = work.string();
+    options.host.seed = kSeed;
+    options.missions = 1;
+    std::ostream quiet(nullptr);
+    const std::uint64_t before = bench::AllocationCount();
+    const AutoplayResult result = RunAutoplay(options, ContentRegistrar(), quiet);
+    allocations += bench::AllocationCount() - before;
+    if (!result.stopped.empty()) {
+      state.SkipWithError(("the bot stopped: " + result.stopped).c_str());
+      break;
+    }
+    simulated += result.simulatedSeconds;
+    wall += result.wallSeconds;
+    frames += result.frames;
+  }
+  if (wall > 0.0) state.counters["speedup"] = benchmark::Counter(simulated / wall);
+  const double n = static_cast<double>(state.iterations());
+  state.counters["simulated_s"] = benchmark::Counter(simulated / n);
+  if (frames > 0) {
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
+  }
+  fs::remove_all(work);
+  fs::remove_all(fixed);
+}
+BENCHMARK(BM_AutoplayMission)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace fieldops
