@@ -20,6 +20,7 @@
 // - An exception from a handler propagates to the raiser; later handlers of that raise do not run.
 // - Main thread only. No heap allocation once the handler list has reached its size.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -42,6 +43,23 @@ class Event {
     Handler h = MakeHandler(owner, method);
     h.addedAt = ++clock_;
     handlers_.push_back(h);
+  }
+
+  /// Adds a handler that runs before every handler added with Add, whenever it was added: for
+  /// the one subscriber whose work others read in the same raise (among several such, in the
+  /// order they were added). Added during a raise, it takes its place from the next raise on.
+  template <class C>
+  void AddFirst(C* owner, void (C::*method)(Args...)) {
+    Handler h = MakeHandler(owner, method);
+    h.addedAt = ++clock_;
+    h.first = true;
+    if (raising_ > 0) {
+      handlers_.push_back(h);  // moved to the front when the raise ends
+      return;
+    }
+    std::size_t at = 0;
+    while (at < handlers_.size() && handlers_[at].first) ++at;
+    handlers_.insert(handlers_.begin() + static_cast<std::ptrdiff_t>(at), h);
   }
 
   /// Adds a free function (or a captureless lambda converted to one).
@@ -119,6 +137,7 @@ class Event {
     Invoker invoke = nullptr;
     std::uint64_t addedAt = 0;
     std::uint64_t removedAt = 0;  // 0 while subscribed
+    bool first = false;           // added with AddFirst
   };
 
   template <class C>
@@ -174,6 +193,7 @@ class Event {
       if (handlers_[i].removedAt == 0 && OwnerAlive(handlers_[i])) handlers_[out++] = handlers_[i];
     }
     handlers_.resize(out);
+    std::stable_partition(handlers_.begin(), handlers_.end(), [](const Handler& h) { return h.first; });
   }
 
   std::vector<Handler> handlers_;

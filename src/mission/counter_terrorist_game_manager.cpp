@@ -78,7 +78,9 @@ void CounterTerroristGameManager::FillShooterHooks() {
 }
 
 void CounterTerroristGameManager::OnEnable() {
-  GameEvents::OnEnemyDiedEvent.Add(this, &CounterTerroristGameManager::UpdateEnemyDeathEvent);
+  // The kill is counted before anyone else hears of it: the wave spawner's handler then writes
+  // the next wave's size over the count, whatever order the two objects were enabled in.
+  GameEvents::OnEnemyDiedEvent.AddFirst(this, &CounterTerroristGameManager::UpdateEnemyDeathEvent);
   GameEvents::OnHeadShotEvent.Add(this, &CounterTerroristGameManager::UpdateHeadShot);
   GameEvents::OnAllWavesCompleteEvent.Add(this, &CounterTerroristGameManager::CompleteLevel);
   GameEvents::OnTimeUpEvent.Add(this, &CounterTerroristGameManager::LevelFailed);

@@ -15,10 +15,9 @@
 // behind the failed screen) pays nothing more. Completion itself may run again: "RateYes" repeats
 // it on purpose.
 //
-// Death notifications: the manager subscribes to OnEnemyDiedEvent when its object is activated.
-// The wave spawner handles the same notification; when the spawner subscribes after the manager
-// (its object is activated later), the manager's per-kill decrement runs first and the spawner's
-// report of the next wave's size is what stays on screen.
+// Death notifications: the manager subscribes to OnEnemyDiedEvent ahead of every other handler
+// (AddFirst), so its per-kill decrement always runs before the wave spawner's handler, and the
+// spawner's report of the next wave's size is what stays on screen.
 
 #include <memory>
 #include <string>

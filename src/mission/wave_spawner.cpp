@@ -75,25 +75,12 @@ void WaveSpawner::Update() {
   }
 }
 
-void WaveSpawner::OrderAfterMissionManager() {
-  Event<CharacterDamage&>& died = GameEvents::OnEnemyDiedEvent;
-  died.Remove(this, &WaveSpawner::UpdateRemainingEnemiesCount);
-  if (CounterTerroristGameManager* mission = CounterTerroristGameManager::instance.get()) {
-    // Only a manager that is subscribed is moved; one that is not stays so.
-    const std::size_t before = died.count();
-    died.Remove(mission, &CounterTerroristGameManager::UpdateEnemyDeathEvent);
-    if (died.count() < before) died.Add(mission, &CounterTerroristGameManager::UpdateEnemyDeathEvent);
-  }
-  died.Add(this, &WaveSpawner::UpdateRemainingEnemiesCount);
-}
-
 // --- Set-up ---
 
 void WaveSpawner::SetUpMission() {
   if (setUp_) return;
   setUp_ = true;
   CounterTerroristGameManager* mission = CounterTerroristGameManager::instance.get();
-  if (isActiveAndEnabled()) OrderAfterMissionManager();
 
   if (mission != nullptr) weaponSelection = mission->gameplayUI.weaponSelection;
   if (WeaponSelection* selection = weaponSelection.get()) selection->InitializeWeaponSelection();

@@ -110,8 +110,6 @@ class WaveSpawner : public Component {
   /// A variant to spawn, or null when the list has none.
   GameObject* ChooseVariant();
   void StartWave(int size);
-  /// Puts the mission manager's death handler in front of the spawner's.
-  void OrderAfterMissionManager();
   int PlanEntry(int index) const;
 
   bool setUp_ = false;

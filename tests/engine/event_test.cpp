@@ -144,3 +144,61 @@ TEST_F(EventTest, PlainOwnersAndReferencePayloadsWork) {
 
 }  // namespace
 }  // namespace fieldops
+
+namespace fieldops {
+namespace {
+
+struct OrderProbe : Component {
+  std::vector<int>* log = nullptr;
+  int id = 0;
+  void Hear() { log->push_back(id); }
+};
+
+TEST(EventAddFirstTest, RunsAheadOfPlainHandlersWheneverAdded) {
+  Engine engine;
+  static Event<> event;
+  std::vector<int> log;
+  auto make = [&](int id) -> OrderProbe& {
+    OrderProbe& p = GameObject::Create("Probe").AddComponent<OrderProbe>();
+    p.log = &log;
+    p.id = id;
+    return p;
+  };
+  OrderProbe& plain1 = make(1);
+  OrderProbe& first1 = make(2);
+  OrderProbe& plain2 = make(3);
+  OrderProbe& first2 = make(4);
+  event.Add(&plain1, &OrderProbe::Hear);
+  event.AddFirst(&first1, &OrderProbe::Hear);
+  event.Add(&plain2, &OrderProbe::Hear);
+  event.AddFirst(&first2, &OrderProbe::Hear);
+  event.Raise();
+  EXPECT_EQ(log, (std::vector<int>{2, 4, 1, 3}));
+
+  // Added during a raise: not heard in that raise, in front from the next one on.
+  log.clear();
+  event.Clear();
+  OrderProbe& late = make(5);
+  struct Adder : Component {
+    Event<>* ev = nullptr;
+    OrderProbe* target = nullptr;
+    void Fire() {
+      if (target != nullptr) ev->AddFirst(target, &OrderProbe::Hear);
+      target = nullptr;
+    }
+  };
+  Adder& adder = GameObject::Create("Adder").AddComponent<Adder>();
+  adder.ev = &event;
+  adder.target = &late;
+  event.Add(&plain1, &OrderProbe::Hear);
+  event.Add(&adder, &Adder::Fire);
+  event.Raise();
+  EXPECT_EQ(log, (std::vector<int>{1}));
+  log.clear();
+  event.Raise();
+  EXPECT_EQ(log, (std::vector<int>{5, 1}));
+  event.Clear();
+}
+
+}  // namespace
+}  // namespace fieldops

@@ -174,10 +174,9 @@ TEST_F(WaveSpawnerTest, ACompanionsDeathChangesNoCount) {
 
 TEST_F(WaveSpawnerTest, TheManagerCountsAKillBeforeTheSpawnerWhateverTheSubscriptionOrder) {
   StartCombat({2, 11, 5, 1}, false);
-  // The manager subscribing after the spawner, as when its object is activated later.
-  auto& died = GameEvents::OnEnemyDiedEvent;
-  died.Remove(mission, &CounterTerroristGameManager::UpdateEnemyDeathEvent);
-  died.Add(mission, &CounterTerroristGameManager::UpdateEnemyDeathEvent);
+  // The manager subscribing again after the spawner, as when it is switched off and on.
+  mission->SetEnabled(false);
+  mission->SetEnabled(true);
   engine.Step(kFrame);
   ASSERT_TRUE(spawner->isSetUp());
   KillAll();
