@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "content/game_content.h"
 #include "content_test_support.h"
@@ -20,7 +21,10 @@
 #include "engine/storage.h"
 #include "engine/time.h"
 #include "kits/input/touch_input.h"
+#include "kits/shooter/character_ai.h"
+#include "kits/shooter/character_damage.h"
 #include "kits/shooter/shooter_hooks.h"
+#include "mission/counter_terrorist_game_manager.h"
 
 namespace fieldops::testing {
 
@@ -101,6 +105,51 @@ class GameFixture : public ::testing::Test {
   std::unique_ptr<LogCapture> log_;
   std::unique_ptr<Engine> engine_;
   GameContent* content_ = nullptr;
+};
+
+}  // namespace fieldops::testing
+
+namespace fieldops::testing {
+
+/// Fixture steps shared by the scene tests.
+class PlayedGame : public GameFixture {
+ protected:
+  /// Consent given, splash shown, the daily calendar closed: the main menu screen.
+  void ReachMainMenu() {
+    RunFrames(2);
+    ASSERT_TRUE(Press("Yes"));
+    ASSERT_TRUE(RunUntilScene("MainMenu", 12.0));
+    RunFrames(10);
+    if (GameObject* close = GameObject::Find("CloseWindow")) close->GetComponent<Button>()->Press();
+    RunFrames(2);
+  }
+  /// Main menu -> weapon selection -> map -> level list -> "Loading" -> "Gameplay".
+  void PlayFromMainMenu() {
+    for (int step = 0; step < 4 && Scene() == "MainMenu"; ++step) {
+      ASSERT_TRUE(Press("MainMenuPlay")) << "step " << step;
+      RunFrames(30);
+    }
+    ASSERT_TRUE(RunUntilScene("Gameplay", 5.0));
+    RunFrames(2);
+  }
+
+  static std::vector<CharacterAI*> LivingEnemies() {
+    std::vector<CharacterAI*> out;
+    for (CharacterAI* ai : Object::FindObjectsOfType<CharacterAI>()) {
+      if (!ai->followOnUse && ai->isAlive()) out.push_back(ai);
+    }
+    return out;
+  }
+
+  /// Kills every enemy as it comes in until the mission ends (or `seconds` have passed).
+  void WinByKilling(double seconds) {
+    for (double t = 0.0; t < seconds; t += 0.25) {
+      CounterTerroristGameManager* mission = CounterTerroristGameManager::instance.get();
+      if (mission == nullptr || mission->outcome() != CounterTerroristGameManager::Outcome::Running) return;
+      for (CharacterAI* ai : LivingEnemies()) ai->damageRecord()->Die();
+      RunFrames(15);
+    }
+  }
 };
 
 }  // namespace fieldops::testing

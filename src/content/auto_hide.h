@@ -1,0 +1,20 @@
+#pragma once
+// AutoHide: a banner that takes itself down `seconds` of game time after it was shown (the
+// headshot banner). Game time, so a banner shown just before the game froze waits with it.
+
+#include "engine/component.h"
+
+namespace fieldops {
+
+class AutoHide final : public Component {
+ public:
+  float seconds = 1.5f;
+
+  AutoHide() = default;
+  AutoHide(const AutoHide&) = default;
+
+ protected:
+  void OnEnable() override;
+};
+
+}  // namespace fieldops

@@ -1,0 +1,102 @@
+// The mission scene as the menus lead into it, for every section: the section's floor under the
+// player, its roster in the waves, the loadout in hand, the end screens.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "core/global_game_manager.h"
+#include "engine/nav_mesh.h"
+#include "game_fixture.h"
+#include "kits/shooter/player_character.h"
+#include "kits/shooter/player_weapons.h"
+#include "mission/counter_terrorist_game_manager.h"
+#include "mission/wave_spawner.h"
+
+namespace fieldops {
+namespace {
+
+using testing::PlayedGame;
+
+TEST_F(PlayedGame, AMissionFromTheMenuIsWonAndNextLeadsToTheFollowingLevel) {
+  ReachMainMenu();
+  PlayFromMainMenu();
+  RunFrames(300);
+  CounterTerroristGameManager* mission = CounterTerroristGameManager::instance.get();
+  ASSERT_NE(mission, nullptr);
+  EXPECT_EQ(mission->levelDetails->sectionNum, 0);
+  EXPECT_EQ(mission->levelDetails->levelNum, 0);
+  PlayerCharacter* player = PlayerCharacter::current();
+  ASSERT_NE(player, nullptr);
+  NavMeshHit hit;
+  EXPECT_TRUE(NavMesh::SamplePosition(player->transform().position(), hit, 1.5f, NavMesh::AllAreas));
+  PlayerWeapons* weapons = Object::FindObjectOfType<PlayerWeapons>();
+  ASSERT_NE(weapons, nullptr);
+  EXPECT_EQ(weapons->currentWeapon, 3);
+  ExpectCleanLog();
+
+  const int coins = content().globalData().coins;
+  WinByKilling(60.0);
+  RunFrames(120);
+  EXPECT_EQ(mission->outcome(), CounterTerroristGameManager::Outcome::Completed);
+  GameObject* complete = GameObject::Find("LevelCompletePanel");
+  ASSERT_NE(complete, nullptr);
+  EXPECT_GT(content().globalData().coins, coins);
+  EXPECT_EQ(content().levelData().levels[0]->totalUnlockedLevels, 2);
+
+  ASSERT_TRUE(Press("Next"));
+  ASSERT_TRUE(RunUntilScene("Loading", 1.0));
+  ASSERT_TRUE(RunUntilScene("Gameplay", 5.0));
+  RunFrames(60);
+  EXPECT_EQ(CounterTerroristGameManager::instance->levelDetails->levelNum, 1);
+  ExpectCleanLog();
+}
+
+struct Chosen {
+  int section;
+  int level;
+};
+
+TEST_F(PlayedGame, EverySectionFieldsItsRosterAroundThePlayer) {
+  ReachMainMenu();
+  for (const Chosen c : {Chosen{0, 0}, Chosen{1, 5}, Chosen{2, 12}, Chosen{3, 25}, Chosen{4, 39}}) {
+    SCOPED_TRACE("section " + std::to_string(c.section) + " level " + std::to_string(c.level));
+    LevelDataAsset& levels = content().levelData();
+    levels.levels[static_cast<std::size_t>(c.section)]->totalUnlockedLevels = c.level + 1;
+    levels.UpdateLevelData(c.section, c.level);
+    GlobalGameManager::instance->levelDetails = levels.levels[static_cast<std::size_t>(c.section)];
+    SceneManager::LoadScene("Gameplay");
+    RunFrames(5);
+
+    WaveSpawner* spawner = Object::FindObjectOfType<WaveSpawner>();
+    ASSERT_NE(spawner, nullptr);
+    const std::vector<int> roster = RosterFor(content().data().enemies, c.section, c.level);
+    EXPECT_EQ(spawner->enemiesList.size(), roster.size());
+    EXPECT_EQ(spawner->owedSpawns(), 0) << "every enemy of the first wave found its place";
+    EXPECT_EQ(static_cast<int>(LivingEnemies().size()), spawner->firstWaveEnemyCount);
+    const Vector3 at = PlayerCharacter::current()->transform().position();
+    for (CharacterAI* ai : LivingEnemies()) {
+      EXPECT_LE(Vector3::Distance(ai->transform().position(), at), 47.0f);
+    }
+    WinByKilling(120.0);
+    RunFrames(120);
+    EXPECT_EQ(CounterTerroristGameManager::instance->outcome(), CounterTerroristGameManager::Outcome::Completed);
+  }
+  ExpectCleanLog();
+}
+
+TEST_F(PlayedGame, EverySceneBuildsAndRunsCleanly) {
+  ReachMainMenu();
+  for (const char* scene : {"Consent", "Splash", "MainMenu", "Loading", "Gameplay"}) {
+    SCOPED_TRACE(scene);
+    SceneManager::LoadScene(scene);
+    RunFrames(2);
+    EXPECT_EQ(Scene(), scene);
+    RunFrames(300);
+  }
+  ExpectCleanLog();
+}
+
+}  // namespace
+}  // namespace fieldops
