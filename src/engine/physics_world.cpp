@@ -192,7 +192,16 @@ void PhysicsWorld::SetIgnored(std::uint64_t a, std::uint64_t b, bool ignore) {
   const PairKey key = MakeKey(a, b);
   auto at = std::lower_bound(ignored_.begin(), ignored_.end(), key);
   const bool present = at != ignored_.end() && *at == key;
-  if (ignore && !present) ignored_.insert(at, key);
+  if (ignore && !present) {
+    // Grown in large steps: a mission keeps ignoring new pairs (bodies against the living) and
+    // each growth would be an allocation in the middle of a fight.
+    if (ignored_.size() == ignored_.capacity()) {
+      const auto offset = at - ignored_.begin();
+      ignored_.reserve(std::max<std::size_t>(1024, ignored_.capacity() * 2));
+      at = ignored_.begin() + offset;
+    }
+    ignored_.insert(at, key);
+  }
   if (!ignore && present) ignored_.erase(at);
 }
 
