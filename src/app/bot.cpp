@@ -217,6 +217,9 @@ void Bot::MainMenu() {
     shopUpgrades_ = 0;
   }
   if (Showing(ui.mainMenu)) {
+    // Once the weapons are seen to, straight to the map: the weapon screen offers its play
+    // button only while nothing there can be upgraded.
+    if (shopVisited_ && Press(FindButton(ui.mainMenu.get(), {"loadmaps"}, false))) return;
     Press(FirstAccepting(ui.mainMenuPlayButtons));
   } else if (shop) {
     WeaponShop();
@@ -277,9 +280,10 @@ void Bot::WeaponShop() {
     }
     shopDone_ = true;
   }
+  shopVisited_ = true;
   Button* play = ui.playButton.get();
   if (play == nullptr || !play->AcceptsInput()) play = FirstAccepting(menu->mainMenuUi.mainMenuPlayButtons);
-  Press(play);
+  if (!Press(play)) Press(menu->mainMenuUi.btnWeaponBack.get());
 }
 
 void Bot::SectionMap() {
@@ -339,6 +343,7 @@ void Bot::Mission() {
     current_.level = mission->levelDetails ? mission->levelDetails->levelNum : 0;
     fighter_.Reset();
     driver_.ReleaseAll();
+    shopVisited_ = false;
   }
   if (mission->outcome() != CounterTerroristGameManager::Outcome::Running) {
     if (cooldown_ > 0) {

@@ -95,6 +95,8 @@ class Bot {
   int shopSteps_ = 0;
   bool shopDone_ = false;
   int shopUpgrades_ = 0;
+  /// The weapon selection was seen to since the last mission.
+  bool shopVisited_ = false;
   std::string lastScene_;
 };
 

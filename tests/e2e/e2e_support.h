@@ -4,6 +4,7 @@
 // game in-process on a GameHost.
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -95,5 +96,76 @@ inline ProcessResult RunFieldops(const std::vector<std::string>& args, const fs:
   result.err = ReadText(errPath);
   return result;
 }
+
+}  // namespace fieldops::e2e
+
+namespace fieldops::e2e {
+
+/// A running fieldops whose standard input is a pipe the test writes to.
+class RunningFieldops {
+ public:
+  RunningFieldops(const std::vector<std::string>& args, const fs::path& scratch) : outPath_(scratch / ".stdout") {
+    int fds[2];
+    if (pipe(fds) != 0) {
+      ADD_FAILURE() << "no pipe";
+      return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, (scratch / ".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> argStrings = {FIELDOPS_EXE};
+    argStrings.insert(argStrings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argStrings) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, FIELDOPS_EXE, &actions, nullptr, argv.data(), environ) != 0) {
+      ADD_FAILURE() << "cannot start " << FIELDOPS_EXE;
+      pid_ = -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[0]);
+    input_ = fds[1];
+  }
+  ~RunningFieldops() {
+    if (input_ >= 0) close(input_);
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  RunningFieldops(const RunningFieldops&) = delete;
+  RunningFieldops& operator=(const RunningFieldops&) = delete;
+
+  void Send(std::string_view text) {
+    if (input_ >= 0 && write(input_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+      ADD_FAILURE() << "cannot write to fieldops";
+    }
+  }
+  /// Polls standard output (every 20 ms, at most `seconds`) until it contains `text`.
+  bool WaitForOutput(std::string_view text, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 50); ++i) {
+      if (ReadText(outPath_).find(text) != std::string::npos) return true;
+      usleep(20000);
+    }
+    return false;
+  }
+  /// Sends `signal` and waits for the exit; the exit status (128 + signal when killed by it).
+  int Stop(int signal) {
+    kill(pid_, signal);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  std::string out() const { return ReadText(outPath_); }
+
+ private:
+  fs::path outPath_;
+  pid_t pid_ = -1;
+  int input_ = -1;
+};
 
 }  // namespace fieldops::e2e
