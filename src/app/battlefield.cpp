@@ -94,7 +94,7 @@ void Battlefield::Measure(Contact& contact) const {
 bool Battlefield::Refresh(bool withDrops) {
   enemies_.clear();
   companions_.clear();
-  drops_.clear();
+  if (withDrops) drops_.clear();
   mission_ = CounterTerroristGameManager::instance.get();
   player_ = mission_ != nullptr ? PlayerCharacter::current() : nullptr;
   if (player_ == nullptr || !player_->gameObject().activeInHierarchy()) {
@@ -150,12 +150,38 @@ void Battlefield::AddDrops() {
   std::stable_sort(drops_.begin(), drops_.end(), Nearer);
 }
 
-Vector3 Battlefield::AimPoint(const CharacterAI& character, AimPart part) {
-  const GameObject& go = character.gameObject();
+namespace {
+
+/// A character's head zone and largest other zone, found once per character: the aim point is
+/// asked for every frame, and a walk over the character's parts is not cheap. Pooled characters
+/// keep their parts, so an entry stays right as long as its character lives.
+struct AimZones {
+  detail::ObjectHandle character;
+  Ref<Collider> head;
+  Ref<Collider> body;
+  Ref<Transform> headPart;
+  Ref<Transform> bodyPart;
+};
+
+std::vector<AimZones>& ZoneCache() {
+  static std::vector<AimZones> cache;
+  return cache;
+}
+
+constexpr std::size_t kMostCachedCharacters = 256;
+
+const AimZones& ZonesOf(const CharacterAI& character) {
+  std::vector<AimZones>& cache = ZoneCache();
+  for (const AimZones& entry : cache) {
+    if (entry.character == character.handle()) return entry;
+  }
+  if (cache.size() >= kMostCachedCharacters) cache.clear();
+  AimZones zones;
+  zones.character = character.handle();
   const LocationDamage* head = nullptr;
   const LocationDamage* body = nullptr;
   float bodySize = -1.0f;
-  for (const LocationDamage* zone : go.GetComponentsInChildren<LocationDamage>()) {
+  for (const LocationDamage* zone : character.gameObject().GetComponentsInChildren<LocationDamage>(true)) {
     if (zone->headShot) {
       if (head == nullptr) head = zone;
       continue;
@@ -167,12 +193,39 @@ Vector3 Battlefield::AimPoint(const CharacterAI& character, AimPart part) {
       bodySize = size;
     }
   }
-  const LocationDamage* zone = part == AimPart::Head && head != nullptr ? head : body;
-  if (zone == nullptr) zone = head;
-  if (zone != nullptr) {
-    if (const Collider* collider = zone->GetComponent<Collider>()) return collider->bounds().center;
-    return zone->transform().position();
+  if (head != nullptr) {
+    zones.head = head->GetComponent<Collider>();
+    zones.headPart = &head->transform();
   }
+  if (body != nullptr) {
+    zones.body = body->GetComponent<Collider>();
+    zones.bodyPart = &body->transform();
+  }
+  cache.push_back(zones);
+  return cache.back();
+}
+
+/// The centre of a zone: its collider's, else its part's position. False when it has neither.
+bool ZoneCentre(const Ref<Collider>& collider, const Ref<Transform>& part, Vector3& centre) {
+  if (const Collider* c = collider.get()) {
+    centre = c->bounds().center;
+    return true;
+  }
+  if (const Transform* t = part.get()) {
+    centre = t->position();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+Vector3 Battlefield::AimPoint(const CharacterAI& character, AimPart part) {
+  const AimZones& zones = ZonesOf(character);
+  Vector3 centre;
+  if (part == AimPart::Head && ZoneCentre(zones.head, zones.headPart, centre)) return centre;
+  if (ZoneCentre(zones.body, zones.bodyPart, centre)) return centre;
+  if (ZoneCentre(zones.head, zones.headPart, centre)) return centre;
   const float height = part == AimPart::Head ? character.eyeHeight : character.eyeHeight * 0.7f;
   return character.transform().position() + Vector3::up() * height;
 }

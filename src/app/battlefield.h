@@ -66,7 +66,8 @@ class Battlefield {
   /// Living enemies, nearest first (creation order between equals).
   const std::vector<Contact>& enemies() const { return enemies_; }
   const std::vector<Contact>& companions() const { return companions_; }
-  /// Drops lying around, nearest first; empty unless refreshed withDrops.
+  /// Drops lying around, nearest first, as of the last refresh withDrops (distances then; a drop
+  /// collected since reads as an empty or inactive object).
   const std::vector<Contact>& drops() const { return drops_; }
 
   /// The player's heading in degrees (0 = +z, positive turning right).

@@ -6,6 +6,7 @@
 #include "app/screen_snapshot.h"
 #include "core/global_game_data_asset.h"
 #include "core/global_game_manager.h"
+#include "core/global_strings_container.h"
 #include "core/level_data_asset.h"
 #include "core/weapon_data_asset.h"
 #include "engine/button.h"
@@ -80,6 +81,16 @@ int BestOpenGun(const std::vector<std::shared_ptr<Weapon>>& catalogue) {
     }
   }
   return best;
+}
+
+/// The scene's component of type T, found once and kept while it lives: a search walks every
+/// object of the scene, too slow for every frame.
+template <class T>
+T* Cached(Ref<T>& cache) {
+  if (T* t = cache.get()) return t;
+  T* found = Object::FindObjectOfType<T>(true);
+  cache = found;
+  return found;
 }
 
 }  // namespace
@@ -160,8 +171,9 @@ void Bot::BeforeFrame() {
     --cooldown_;
     return;
   }
-  if (Object::FindObjectOfType<UserConsentManager>() != nullptr) Consent();
-  if (Object::FindObjectOfType<MainMenuManager>() != nullptr) MainMenu();
+  const Scene& scene = SceneManager::GetActiveScene();
+  if (scene.buildIndex == 0) Consent();
+  if (scene.name == GlobalStringsContainer::MAINMENU) MainMenu();
 }
 
 const MissionRecord* Bot::AfterFrame() {
@@ -182,14 +194,14 @@ const MissionRecord* Bot::AfterFrame() {
 }
 
 void Bot::Consent() {
-  const UserConsentManager* consent = Object::FindObjectOfType<UserConsentManager>();
+  const UserConsentManager* consent = Cached(consent_);
   const GameObject* panel = consent != nullptr ? consent->TermsPanel.get() : nullptr;
   if (!Showing(panel)) return;
   Press(FindButton(panel, {"yes", "accept", "agree", "allow", "ok", "continue"}, true));
 }
 
 void Bot::DailyRewards(bool& acted) {
-  DailyRewardsInterface* calendar = Object::FindObjectOfType<DailyRewardsInterface>();
+  DailyRewardsInterface* calendar = Cached(calendar_);
   if (calendar == nullptr) return;
   const Canvas* canvas = calendar->canvas.get();
   if (canvas == nullptr || !canvas->enabled() || !canvas->gameObject().activeInHierarchy()) return;
@@ -203,7 +215,7 @@ void Bot::DailyRewards(bool& acted) {
 }
 
 void Bot::MainMenu() {
-  MainMenuManager* menu = Object::FindObjectOfType<MainMenuManager>();
+  MainMenuManager* menu = Cached(menu_);
   if (menu == nullptr) return;
   bool acted = false;
   DailyRewards(acted);
@@ -234,8 +246,8 @@ void Bot::MainMenu() {
 }
 
 void Bot::WeaponShop() {
-  MainMenuManager* menu = Object::FindObjectOfType<MainMenuManager>();
-  WeaponSelectionManager* shop = Object::FindObjectOfType<WeaponSelectionManager>();
+  MainMenuManager* menu = Cached(menu_);
+  WeaponSelectionManager* shop = Cached(shop_);
   WeaponDataAsset* weapons = Weapons();
   GlobalGameDataAsset* profile = Profile();
   if (menu == nullptr || shop == nullptr || weapons == nullptr || profile == nullptr) return;
@@ -287,8 +299,8 @@ void Bot::WeaponShop() {
 }
 
 void Bot::SectionMap() {
-  MainMenuManager* menu = Object::FindObjectOfType<MainMenuManager>();
-  LevelSelectionManager* levels = Object::FindObjectOfType<LevelSelectionManager>();
+  MainMenuManager* menu = Cached(menu_);
+  LevelSelectionManager* levels = Cached(levels_);
   if (menu == nullptr || levels == nullptr || !levels->positionUpdated) return;
   // The newest open section: the last card whose locked picture is not up.
   int newest = -1;
@@ -309,8 +321,8 @@ void Bot::SectionMap() {
 }
 
 void Bot::LevelList() {
-  MainMenuManager* menu = Object::FindObjectOfType<MainMenuManager>();
-  LevelSelectionManager* levels = Object::FindObjectOfType<LevelSelectionManager>();
+  MainMenuManager* menu = Cached(menu_);
+  LevelSelectionManager* levels = Cached(levels_);
   if (menu == nullptr || levels == nullptr) return;
   if (!levelChosen_) {
     // The newest open level: the last level button that takes a press.

@@ -16,12 +16,18 @@
 #include <vector>
 
 #include "app/bot_fighter.h"
+#include "engine/object.h"
 
 namespace fieldops {
 
 class PlayerDriver;
 class Button;
+class DailyRewardsInterface;
 class GameObject;
+class LevelSelectionManager;
+class MainMenuManager;
+class UserConsentManager;
+class WeaponSelectionManager;
 
 struct BotOptions {
   /// Unlock and upgrade weapons (grenades are bought either way).
@@ -97,7 +103,12 @@ class Bot {
   int shopUpgrades_ = 0;
   /// The weapon selection was seen to since the last mission.
   bool shopVisited_ = false;
-  std::string lastScene_;
+  // The scene's controllers, found once per scene.
+  Ref<UserConsentManager> consent_;
+  Ref<MainMenuManager> menu_;
+  Ref<DailyRewardsInterface> calendar_;
+  Ref<WeaponSelectionManager> shop_;
+  Ref<LevelSelectionManager> levels_;
 };
 
 }  // namespace fieldops

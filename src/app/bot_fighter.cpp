@@ -82,7 +82,7 @@ void BotFighter::ChooseTarget() {
   for (const Contact& enemy : field_.enemies()) {
     CharacterAI* ai = enemy.character.get();
     if (ai == nullptr) continue;
-    const AimPart part = enemy.distance < kHeadShotRange ? AimPart::Head : AimPart::Body;
+    const AimPart part = enemy.distance < kHeadAimRange ? AimPart::Head : AimPart::Body;
     if (CanSee(*ai, part)) {
       target_ = ai;
       visible_ = true;
@@ -150,7 +150,7 @@ void BotFighter::Fight(PlayerDriver& driver) {
     return;
   }
   const PlayerCharacter* player = field_.player();
-  part_ = contact->distance < kHeadShotRange ? AimPart::Head : AimPart::Body;
+  part_ = contact->distance < kHeadAimRange ? AimPart::Head : AimPart::Body;
   if (driver.aimTarget() != target || driver.aimPart() != part_) driver.AimAt(*target, part_);
   if (frame_ % kSightFrames == 0) visible_ = CanSee(*target, part_);
 
@@ -177,8 +177,18 @@ void BotFighter::Fight(PlayerDriver& driver) {
     }
   }
 
-  // Walking: in when out of range or out of sight (around the cover), back off when too close.
+  // Walking: to a first-aid drop nearby when badly hurt, in when out of range or out of sight
+  // (around the cover), back off when too close. The sights stay on the target meanwhile.
   movingWanted_ = false;
+  if (player->hitPoints < 0.4f * player->maximumHitPoints) {
+    for (const Contact& drop : field_.drops()) {
+      const GameObject* go = drop.object.get();
+      if (drop.kind != Contact::Kind::Health || go == nullptr || !go->activeInHierarchy()) continue;
+      if (Vector3::Distance(go->transform().position(), player->transform().position()) > 15.0f) continue;
+      WalkToward(driver, go->transform().position(), 0.0f);
+      return;
+    }
+  }
   if (!visible_) {
     if (sidestepFrames_ == 0) {
       sidestep_ = (NextRandom() & 1u) != 0 ? 1.0f : -1.0f;

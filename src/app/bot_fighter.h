@@ -1,7 +1,7 @@
 #pragma once
 // BotFighter: the bot's hands in a mission. Each frame it picks the nearest enemy it can see
-// (the aim ray reaches it before any cover), keeps its sights on the head at headshot range and
-// on the body further out, fires while the sights are on, walks in when out of range or out of
+// (the aim ray reaches it before any cover), keeps its sights on the head up close and on the
+// body further out, fires while the sights are on, walks in when out of range or out of
 // sight (sidestepping cover), throws a grenade into groups, draws the best weapon it carries,
 // and between waves walks over the drops (health first when hurt).
 //
@@ -28,8 +28,10 @@ class BotFighter {
   /// One frame's decisions, before the frame.
   void Act(PlayerDriver& driver);
 
-  /// Distances that shape the fight.
-  static constexpr float kHeadShotRange = 14.0f;
+  /// Distances that shape the fight. Within kHeadAimRange the sights go to the head: a head hit
+  /// does several times a body hit's damage, and further out the weapons' spread misses the head
+  /// more often than not (measured with autoplay runs).
+  static constexpr float kHeadAimRange = 30.0f;
   static constexpr float kGrenadeMin = 9.0f;
   static constexpr float kGrenadeMax = 24.0f;
 
