@@ -1,0 +1,250 @@
+#pragma once
+// What the proof tests share: a scratch folder per test, the built programs run as a player or
+// an integrator runs them (arguments, environment, optionally as the unprivileged "nobody"
+// user), the crash driver's report, and the save files read back through the codec.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "core/codec/save_record_codec.h"
+
+extern char** environ;
+
+namespace fieldops::proof {
+
+namespace fs = std::filesystem;
+
+inline constexpr std::string_view kProfileFile = "GlobalDataFile.file";
+inline constexpr std::string_view kLevelFile = "LevelDetailsFile.file";
+inline constexpr std::string_view kWeaponFile = "WeaponDetailsFile.file";
+inline constexpr std::string_view kJournalFile = "SaveJournal.file";
+inline constexpr std::string_view kPreferenceFile = "prefs.txt";
+inline const std::vector<std::string> kSaveFiles = {std::string(kLevelFile), std::string(kProfileFile),
+                                                    std::string(kWeaponFile)};
+
+inline std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline std::optional<std::string> ReadIfPresent(const fs::path& path) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return std::nullopt;
+  return ReadText(path);
+}
+
+/// What a file holds, cheaply: its bytes, or only its size for a file too large to compare
+/// byte by byte (the sparse files of the size-limit cases). Nothing for no regular file.
+inline std::optional<std::string> Fingerprint(const fs::path& path) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return std::nullopt;
+  const auto size = fs::file_size(path, ec);
+  if (size > 1024u * 1024u) return "size " + std::to_string(size);
+  return ReadText(path);
+}
+
+inline void WriteText(const fs::path& path, std::string_view text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+inline std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+/// A scratch folder of its own, removed afterwards; readable by every user, so that a program
+/// run as "nobody" can reach what the test puts in it.
+class Scratch {
+ public:
+  explicit Scratch(std::string_view tag) {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = "fieldops-proof-" + std::to_string(::getpid()) + "-" + std::string(tag);
+    if (test != nullptr) name += std::string("-") + test->name();
+    for (char& c : name) {
+      if (c == '/') c = '_';
+    }
+    path_ = fs::temp_directory_path() / name;
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+    fs::permissions(path_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+
+  const fs::path& path() const { return path_; }
+  fs::path operator/(std::string_view name) const { return path_ / name; }
+
+ private:
+  fs::path path_;
+};
+
+struct ProcessResult {
+  /// The exit status, or -1 when a signal ended the process.
+  int exitCode = -1;
+  /// The signal that ended the process, or 0.
+  int signal = 0;
+  std::string out;
+  std::string err;
+
+  std::string Describe() const {
+    std::ostringstream text;
+    text << "exit " << exitCode << " signal " << signal << "\nstdout: " << out << "\nstderr: " << err;
+    return text.str();
+  }
+};
+
+/// Where setpriv lives, if anywhere: it runs a program as "nobody" so that the permissions of a
+/// folder hold even though the tests run as root.
+inline std::optional<std::string> SetprivPath() {
+  for (const char* candidate : {"/usr/bin/setpriv", "/bin/setpriv", "/usr/sbin/setpriv"}) {
+    if (::access(candidate, X_OK) == 0) return std::string(candidate);
+  }
+  return std::nullopt;
+}
+
+struct RunOptions {
+  /// Entries added to the environment, or replacing an entry of the same name.
+  std::vector<std::string> env;
+  /// Run as the "nobody" user (uid and gid 65534, no groups) through setpriv.
+  bool asNobody = false;
+  /// Standard input; /dev/null when empty.
+  std::optional<std::string> input;
+};
+
+/// Runs `program` with `args`; standard output and error are captured through files in
+/// `scratch` (which must be writable by the user the program runs as).
+inline ProcessResult RunProgram(const fs::path& scratch, const std::string& program, const std::vector<std::string>& args,
+                         const RunOptions& options = {}) {
+  const fs::path inPath = scratch / ".stdin";
+  const fs::path outPath = scratch / ".stdout";
+  const fs::path errPath = scratch / ".stderr";
+  if (options.input) WriteText(inPath, *options.input);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, options.input ? inPath.c_str() : "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+
+  std::vector<std::string> argStrings;
+  std::string executable = program;
+  if (options.asNobody) {
+    executable = SetprivPath().value_or("/usr/bin/setpriv");
+    argStrings = {executable, "--reuid=65534", "--regid=65534", "--clear-groups", "--", program};
+  } else {
+    argStrings = {program};
+  }
+  argStrings.insert(argStrings.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : argStrings) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  std::vector<std::string> envStrings;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    bool replaced = false;
+    for (const std::string& extra : options.env) {
+      replaced = replaced || entry.substr(0, entry.find('=')) == extra.substr(0, extra.find('='));
+    }
+    if (!replaced) envStrings.push_back(entry);
+  }
+  envStrings.insert(envStrings.end(), options.env.begin(), options.env.end());
+  std::vector<char*> envp;
+  for (std::string& e : envStrings) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  ProcessResult result;
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, executable.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    ADD_FAILURE() << "cannot start " << executable;
+    return result;
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+  }
+  if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  result.out = ReadText(outPath);
+  result.err = ReadText(errPath);
+  return result;
+}
+
+/// Every message of a save file's bytes; throws CodecError when one does not decode or bytes
+/// are left over.
+inline std::vector<SaveRoot> DecodeAll(std::string_view bytes) {
+  const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  std::vector<SaveRoot> roots;
+  std::size_t position = 0;
+  do {
+    roots.push_back(SaveRecordCodec::DeserializeAny(data, position));
+  } while (position < data.size());
+  return roots;
+}
+
+/// The coins a profile file holds (its second message).
+inline int CoinsOf(std::string_view profileBytes) {
+  const std::vector<SaveRoot> roots = DecodeAll(profileBytes);
+  return std::get<std::int32_t>(roots.at(1));
+}
+
+/// The crash driver's report: one JSON object a line, in the order things happened.
+inline std::vector<nlohmann::json> ReadReport(const fs::path& path) {
+  std::vector<nlohmann::json> events;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty()) continue;
+    events.push_back(nlohmann::json::parse(line, nullptr, false));
+  }
+  return events;
+}
+
+/// The first event of that name, or a null value.
+inline nlohmann::json FindEvent(const std::vector<nlohmann::json>& events, std::string_view name) {
+  for (const nlohmann::json& e : events) {
+    if (e.is_object() && e.value("event", "") == name) return e;
+  }
+  return nullptr;
+}
+
+/// Every event of that name.
+inline std::vector<nlohmann::json> EventsNamed(const std::vector<nlohmann::json>& events, std::string_view name) {
+  std::vector<nlohmann::json> found;
+  for (const nlohmann::json& e : events) {
+    if (e.is_object() && e.value("event", "") == name) found.push_back(e);
+  }
+  return found;
+}
+
+/// The names of a folder's entries that start with `prefix`.
+inline std::vector<std::string> EntriesStartingWith(const fs::path& folder, std::string_view prefix) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) == 0) names.push_back(std::move(name));
+  }
+  return names;
+}
+
+}  // namespace fieldops::proof
