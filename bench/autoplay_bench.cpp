@@ -21,14 +21,18 @@ namespace fs = std::filesystem;
 
 constexpr std::uint32_t kSeed = 7;
 
-/// The fixed save: a first launch the bot has answered, then one mission played (so the
-/// files hold a played profile, not a blank one).
+/// Missions played to make the fixed save: far enough that the next mission has waves of the
+/// middle of the game, not the two enemies of the first level.
+constexpr int kMissionsBeforeTheSave = 20;
+
+/// The fixed save: a first launch the bot has answered, then a seeded run of missions, so the
+/// files hold a played profile with its unlocks and upgrades.
 bool PrepareFixedSave(const fs::path& folder) {
   fs::remove_all(folder);
   AutoplayOptions options;
   options.host.dataDir = folder.string();
   options.host.seed = 1;
-  options.missions = 1;
+  options.missions = kMissionsBeforeTheSave;
   std::ostream quiet(nullptr);
   const AutoplayResult result = RunAutoplay(options, ContentRegistrar(), quiet);
   return result.stopped.empty() && fs::exists(folder / "GlobalDataFile.file");

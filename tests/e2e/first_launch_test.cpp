@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/global_strings_container.h"
+#include "engine/game_object.h"
+#include "frontend/main_menu_manager.h"
+#include "kits/rewards/daily_reward_service.h"
 #include "e2e_support.h"
 #include "game_session.h"
 
@@ -35,29 +37,39 @@ TEST_F(FirstLaunchTest, PlaysSavesRestoresAndResets) {
 
     // Day 1 of the calendar.
     ASSERT_TRUE(game.Shows("Claim"));
+    const DailyRewardService* calendar = Object::FindObjectOfType<DailyRewardService>(true);
+    ASSERT_NE(calendar, nullptr);
+    ASSERT_NE(calendar->GetReward(1), nullptr);
+    const int dayOne = calendar->GetReward(1)->amount;
+    EXPECT_GT(dayOne, 0);
     const int before = GameSession::Profile().GetCurrentCoins();
     game.Press("Claim");
-    EXPECT_EQ(GameSession::Profile().GetCurrentCoins(), before + 100);
+    EXPECT_EQ(GameSession::Profile().GetCurrentCoins(), before + dayOne);
     game.Press("CloseReward");
     EXPECT_FALSE(game.Shows("Claim"));
 
-    // Three rewarded videos, 500 coins each once watched to the end.
+    // Three rewarded videos, 500 coins each once watched to the end: 1,500 more.
+    static_assert(3 * MainMenuManager::kRewardedVideoCoins == 1500);
     for (int video = 0; video < 3; ++video) {
       game.Do("wait 3");  // the next video loads
       game.Press("WatchVideo");
       game.Do("wait 16");
     }
-    EXPECT_EQ(GameSession::Profile().GetCurrentCoins(), before + 100 + 1500);
+    EXPECT_EQ(GameSession::Profile().GetCurrentCoins(), before + dayOne + 3 * MainMenuManager::kRewardedVideoCoins);
 
     // The weapon at position 1 costs 1,000.
     game.Press("MainMenuPlay");
     ASSERT_TRUE(game.Shows("RIGHT"));
     game.Press("RIGHT");
-    const auto& scout = *GameSession::Weapons().weapons.at(1);
-    ASSERT_TRUE(scout.locked);
+    const auto& positionOne = *GameSession::Weapons().weapons.at(1);
+    ASSERT_TRUE(positionOne.locked);
+    ASSERT_TRUE(positionOne.weaponUpgradeSettings.has_value());
+    const int price = positionOne.weaponUpgradeSettings->price;
+    EXPECT_EQ(price, 1000);
     game.Press("UNLOCKBYCOINS");
-    EXPECT_FALSE(scout.locked);
-    EXPECT_EQ(GameSession::Profile().GetCurrentCoins(), before + 1600 - 1000);
+    EXPECT_FALSE(positionOne.locked);
+    const int afterUnlock = before + dayOne + 3 * MainMenuManager::kRewardedVideoCoins - price;
+    EXPECT_EQ(GameSession::Profile().GetCurrentCoins(), afterUnlock);
 
     // With coins left for an upgrade the weapon screen offers the upgrade in place of its play
     // button: back to the main menu and from there to the map.
@@ -84,7 +96,7 @@ TEST_F(FirstLaunchTest, PlaysSavesRestoresAndResets) {
     EXPECT_EQ(CounterTerroristGameManager::instance->outcome(), Outcome::Running);
 
     coinsAtQuit = GameSession::Profile().GetCurrentCoins();
-    EXPECT_EQ(coinsAtQuit, before + 600 + paid);
+    EXPECT_EQ(coinsAtQuit, afterUnlock + paid);
     game.Do("quit");
   }
   for (const char* file : {"GlobalDataFile.file", "LevelDetailsFile.file", "WeaponDetailsFile.file"}) {
