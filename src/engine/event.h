@@ -193,7 +193,18 @@ class Event {
       if (handlers_[i].removedAt == 0 && OwnerAlive(handlers_[i])) handlers_[out++] = handlers_[i];
     }
     handlers_.resize(out);
-    std::stable_partition(handlers_.begin(), handlers_.end(), [](const Handler& h) { return h.first; });
+    // Handlers added with AddFirst during a raise move up to join the others at the front. A
+    // rotation per handler keeps the order and, unlike std::stable_partition, never allocates.
+    std::size_t front = 0;
+    for (std::size_t i = 0; i < handlers_.size(); ++i) {
+      if (!handlers_[i].first) continue;
+      if (i != front) {
+        const auto base = handlers_.begin();
+        std::rotate(base + static_cast<std::ptrdiff_t>(front), base + static_cast<std::ptrdiff_t>(i),
+                    base + static_cast<std::ptrdiff_t>(i) + 1);
+      }
+      ++front;
+    }
   }
 
   std::vector<Handler> handlers_;
