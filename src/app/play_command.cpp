@@ -143,12 +143,14 @@ int RunTerminalSession(const HostOptions& options, const GameRegistrar& registra
   bool quit = false;
   bool inputEnded = false;
 
+  // Clear and draw from the top (what is being typed stays in the terminal's line buffer); an
+  // output that is not a terminal gets the screens one after the other instead.
+  const bool clear = isatty(1) != 0;
   auto draw = [&](bool force) {
     std::string screen = session->Draw();
     if (!force && screen == lastScreen) return;
     lastScreen = screen;
-    // Clear and draw from the top; what is being typed stays in the terminal's line buffer.
-    out << "\x1b[H\x1b[2J" << screen << '\n' << lastReply << "\n> " << std::flush;
+    out << (clear ? "\x1b[H\x1b[2J" : "\n") << screen << '\n' << lastReply << "\n> " << std::flush;
   };
 
   while (!quit && !host.finished() && !GameHost::signalled()) {
@@ -217,7 +219,7 @@ void RegisterPlayCommand(CLI::App& app, int& exitCode) {
     options.ads = !args->noAds;
     GameHost::InstallSignalHandlers();
     Debug::SetConsoleOutput(false);
-    const bool terminal = isatty(0) != 0 && isatty(1) != 0;
+    const bool terminal = isatty(0) != 0;
     // A scripted session must play the same on every day; a player on a terminal lives by the
     // device's clock.
     options.simulatedRewardClock = !terminal;
