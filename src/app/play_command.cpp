@@ -17,6 +17,7 @@
 #include "app/player_driver.h"
 #include "app/screen_snapshot.h"
 #include "app/terminal_view.h"
+#include "engine/application.h"
 #include "engine/debug.h"
 
 namespace fieldops {
@@ -29,6 +30,17 @@ struct PlayArgs {
   bool noAds = false;
 };
 
+/// Links the game opens (privacy policy, store pages) are shown to the player as text; nothing
+/// is handed to a shell or a browser.
+class NoticeLinkOpener final : public LinkOpener {
+ public:
+  explicit NoticeLinkOpener(std::vector<std::string>& notices) : notices_(notices) {}
+  void Open(std::string_view url) override { notices_.push_back("link: " + std::string(url)); }
+
+ private:
+  std::vector<std::string>& notices_;
+};
+
 /// Everything a session needs, made in one place so both kinds of session start alike.
 struct Session {
   Session(const HostOptions& options, const GameRegistrar& registrar)
@@ -39,11 +51,15 @@ struct Session {
     });
     // The game's warnings and errors reach the player next to the screen; plain log lines
     // stay in `log`.
+    Application::SetLinkOpener(std::make_shared<NoticeLinkOpener>(notices));
     sink = Debug::AddSink([this](LogType type, std::string_view message) {
       if (type != LogType::Log && notices.size() < kMaxNotices) notices.push_back("log: " + std::string(message));
     });
   }
-  ~Session() { Debug::RemoveSink(sink); }
+  ~Session() {
+    Application::SetLinkOpener(nullptr);
+    Debug::RemoveSink(sink);
+  }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 

@@ -14,6 +14,7 @@ namespace {
 /// From a first launch to the first mission, then shots at whatever is nearest until it is won.
 std::string MissionScript() {
   std::string script =
+      "link privacy\n"     // the consent question's link, shown, never opened
       "press Yes\n"
       "wait 10\n"
       "press Claim\n"
@@ -36,6 +37,7 @@ TEST(PlayScriptTest, APipedSessionReachesAMissionAndWinsIt) {
       RunFieldops({"play", "--data-dir", (folder.path() / "data").string(), "--seed", "3"}, folder.path(), &script);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("== Consent =="), std::string::npos);
+  EXPECT_NE(run.out.find("link: https://"), std::string::npos);
   EXPECT_NE(run.out.find("== MainMenu =="), std::string::npos);
   const std::size_t mission = run.out.find("== Gameplay ==");
   ASSERT_NE(mission, std::string::npos) << run.out;
