@@ -10,6 +10,7 @@
 // witnesses of "before" and "after" come from the driver, which serializes the game's memory
 // when a commit starts; they do not come from the files or the journal under test.
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <iostream>
@@ -98,12 +99,17 @@ TEST_F(CrashSafety, KilledAgainAndAgainTheGameLosesNothingAndStartsEveryTime) {
   int runsWithoutKill = 0;
   int duringRecovery = 0;
   std::optional<Witnesses> previous;
-  std::string finalState;  // the witnesses of the run before, to judge this start
+  std::string finalState;
+  std::optional<int> expectedPreferences;  // lines of the preference file the last run left  // the witnesses of the run before, to judge this start
 
   const auto judgeStart = [&](const std::vector<nlohmann::json>& report, const Witnesses& w, int run) {
     SCOPED_TRACE("start of run " + std::to_string(run));
     const nlohmann::json loaded = FindEvent(report, "loaded");
     EXPECT_TRUE(loaded.value("game_manager", false));
+    // The preference file the kill left loads whole: every line of it is a value held.
+    if (expectedPreferences) {
+      EXPECT_EQ(loaded.value("preferences", -1), *expectedPreferences) << "the preference file did not load whole";
+    }
     if (!previous) return;
     // Recovery leaves one whole set: all before or all after the interrupted save.
     EXPECT_NE(LoadedSet(w, *previous), "mixed") << "the start found a mixed or unknown set: level "
@@ -183,6 +189,8 @@ TEST_F(CrashSafety, KilledAgainAndAgainTheGameLosesNothingAndStartsEveryTime) {
     if (::testing::Test::HasFailure() && run > 0) break;  // one broken run says enough
 
     if (started) previous = w;
+    const std::string prefsLeft = ReadIfPresent(data / kPreferenceFile).value_or("");
+    expectedPreferences = static_cast<int>(std::count(prefsLeft.begin(), prefsLeft.end(), '\n'));
     fs::remove_all(witness);
   }
 
