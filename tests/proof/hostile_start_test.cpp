@@ -218,6 +218,49 @@ TEST_F(HostileStart, ADataFolderThatIsAFileStopsTheStartNamingIt) {
   EXPECT_EQ(ReadText(notAFolder), "my notes");
 }
 
+// The data assets are files too: a designer's slip in one of them stops the start with the file
+// and the field named, before anything of the save is touched.
+TEST_F(HostileStart, ABrokenDataAssetStopsTheStartNamingFileAndField) {
+  struct Asset {
+    const char* name;
+    const char* file;
+    std::function<std::string(const std::string&)> breakIt;
+    const char* field;
+  };
+  const Asset cases[] = {
+      {"invalid JSON", "weapons.json", [](const std::string& json) { return json.substr(0, json.size() / 2); }, ""},
+      {"ill-typed value", "levels.json",
+       [](const std::string& json) {
+         nlohmann::json doc = nlohmann::json::parse(json);
+         doc["killTargets"][0] = "two";
+         return doc.dump();
+       },
+       "killTargets[0]"},
+      {"root of the wrong kind", "tips.json", [](const std::string&) { return std::string("[1, 2, 3]"); }, ""},
+  };
+  const GoodSave& good = GoodSave::Get();
+  for (const Asset& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path assets = scratch_ / "assets";
+    fs::remove_all(assets);
+    fs::copy(FIELDOPS_CONTENT_DATA, assets, fs::copy_options::recursive);
+    WriteText(assets / c.file, c.breakIt(ReadText(assets / c.file)));
+    const fs::path data = scratch_ / "data";
+    fs::remove_all(data);
+    good.CopyTo(data);
+
+    const StartResult start = Start(data, {"--content-dir", assets.string()});
+    EXPECT_EQ(start.process.signal, 0) << start.Log();
+    EXPECT_EQ(start.process.exitCode, 3) << start.Log();
+    EXPECT_NE(start.process.err.find(c.file), std::string::npos) << start.Log();
+    EXPECT_NE(start.process.err.find(c.field), std::string::npos) << start.Log();
+    EXPECT_EQ(ReadText(data / kLevelFile), good.level);
+    EXPECT_EQ(ReadText(data / kProfileFile), good.profile);
+    EXPECT_EQ(ReadText(data / kWeaponFile), good.weapons);
+    EXPECT_EQ(ReadText(data / kPreferenceFile), good.prefs);
+  }
+}
+
 /// The save's files of a folder, sorted. The analytics and notification logs are left out: they
 /// are appended to, not saved, and may appear where the game can write.
 std::vector<std::string> SaveEntries(const fs::path& folder) {
