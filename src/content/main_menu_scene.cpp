@@ -230,6 +230,9 @@ void BuildMainMenuScene(GameContent& content) {
   m.weaponSelectionUI.emplace_back(weaponScreen.root);
   m.mainMenuPlayButtons.emplace_back(weaponScreen.play);
   m.btnWeaponBack = weaponScreen.back;
+  // The screen's play button gives way to the upgrade button while an upgrade is affordable;
+  // the map is reachable from here all the same.
+  WireTo(menu, ui::MakeButton("LoadMaps", *weaponScreen.root), "LoadMaps");
   m.wsCpIcon = weaponScreen.icon;
   GameObject& models = ui::Node("WeaponModels", nullptr);
   m.weaponModelsParent = &models;

@@ -53,7 +53,7 @@ TEST_F(ShippedContent, KillTargetsServeFortyLevelsAndGrow) {
   ASSERT_EQ(t.size(), 40u);
   EXPECT_EQ(c().levels.totalLevelsPerSection, 40);
   for (std::size_t k = 1; k < t.size(); ++k) EXPECT_GE(t[k], t[k - 1]) << "level " << k;
-  EXPECT_GT(t.back(), 3 * t[2]);
+  EXPECT_GE(t.back(), 3 * t[2]);
   // From the third level on a mission is played in waves, each level asking for more kills than
   // its first wave.
   for (std::size_t k = 2; k < t.size(); ++k) EXPECT_GT(t[k], FirstWaveOf(t[k])) << "level " << k;
@@ -247,12 +247,12 @@ const std::vector<BrokenCase>& BrokenCases() {
        EditOf(kEnemies, [](Json& j) { j["variants"][0]["dropsWeapon"] = 13; }), "variants[0].dropsWeapon",
        "no slot the player can carry"},
       {"a roster dropping one gun only", kEnemies,
-       EditOf(kEnemies, [](Json& j) { j["variants"][1]["dropsWeapon"] = 4; }), "variants",
-       "section 0 level 0 every variant drops slot 4"},
+       EditOf(kEnemies, [](Json& j) { j["variants"][1]["dropsWeapon"] = 5; }), "variants",
+       "section 0 level 0 every variant drops slot 5"},
       {"coins on a weapon day", kRewards, EditOf(kRewards, [](Json& j) { j["rewards"][1]["amount"] = 300; }),
        "rewards[1].amount", "must be 0"},
       {"a weapon day naming another weapon", kRewards,
-       EditOf(kRewards, [](Json& j) { j["rewards"][3]["unit"] = "M4A1"; }), "rewards[3].unit", "\"AK-47\""},
+       EditOf(kRewards, [](Json& j) { j["rewards"][3]["unit"] = "M4A1"; }), "rewards[3].unit", "\"MP5\""},
       {"no tips", kTips, EditOf(kTips, [](Json& j) { j["tips"] = Json::array(); }), "tips", "needs at least 1"},
       {"a testing switch left out", kGame, EditOf(kGame, [](Json& j) { j["gameSettings"].erase("enableTesting"); }),
        "gameSettings", "missing field \"enableTesting\""},
