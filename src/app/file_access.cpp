@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -32,18 +31,6 @@ class Descriptor {
  private:
   int fd_;
 };
-
-void WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      throw FileError(Reason("cannot write", errno));
-    }
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-}
 
 }  // namespace
 
@@ -77,35 +64,6 @@ std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path, std::
   if (filled > maxBytes) throw FileError("is larger than the " + std::to_string(maxBytes) + " bytes accepted");
   bytes.resize(filled);
   return bytes;
-}
-
-void WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
-  if (!target.has_filename()) throw FileError("is not a file name");
-  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-  static std::atomic<unsigned> counter{0};
-  std::string name = ".";
-  name += target.filename().string();
-  name += ".tmp-";
-  name += std::to_string(::getpid());
-  name += '-';
-  name += std::to_string(counter++);
-  const std::filesystem::path temp = folder / name;
-
-  Descriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-  if (fd.get() < 0) throw FileError(Reason("cannot create a temporary file beside it", errno));
-  try {
-    WriteAll(fd.get(), bytes.data(), bytes.size());
-    if (::fsync(fd.get()) != 0) throw FileError(Reason("cannot flush to storage", errno));
-    if (fd.Close() != 0) throw FileError(Reason("cannot write", errno));
-    if (::rename(temp.c_str(), target.c_str()) != 0) throw FileError(Reason("cannot replace", errno));
-  } catch (...) {
-    ::unlink(temp.c_str());
-    throw;
-  }
-  // Make the rename itself durable. The new file is already in place, so a folder that cannot
-  // be flushed is not reported as a failed write.
-  Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() >= 0) ::fsync(dir.get());
 }
 
 }  // namespace fieldops

@@ -1,6 +1,6 @@
 #pragma once
-// Whole-file reads and writes for the command line: bounded reads that refuse folders and
-// special files, and writes that replace a file atomically.
+// Whole-file reads for the command line: bounded, refusing folders and special files (never
+// blocking on a pipe). Writes go through the engine's Storage::WriteFileAtomic.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,9 +24,5 @@ inline constexpr std::size_t kMaxFileBytes = 64u * 1024u * 1024u;
 // The file's bytes. Throws FileError for a missing file, a folder, a special file (never
 // blocking on a pipe) or a file over `maxBytes`.
 std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path, std::size_t maxBytes = kMaxFileBytes);
-
-// Replaces `target` with `bytes`: written to a temporary file in the same folder, flushed to
-// storage, then renamed over the target, so a failure at any point leaves the old file whole.
-void WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
 
 }  // namespace fieldops

@@ -12,6 +12,7 @@
 
 #include "app/data_folder.h"
 #include "app/file_access.h"
+#include "engine/storage.h"
 #include "app/save_document.h"
 
 namespace fieldops {
@@ -80,8 +81,8 @@ int Encode(const fs::path& document, const fs::path& out) {
     return 1;
   }
   try {
-    WriteFileAtomically(out, bytes);
-  } catch (const FileError& error) {
+    Storage::WriteFileAtomic(out, bytes);
+  } catch (const StorageError& error) {
     Report(out, error.what());
     return 1;
   }
