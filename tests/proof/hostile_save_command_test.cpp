@@ -193,7 +193,8 @@ TEST_F(HostileSaveCommand, EncodeIntoAFolderItCannotWriteFailsNamingTheFileAndKe
   const ProcessResult result = Fieldops({"save", "encode", document.string(), out.string()}, asNobody);
   EXPECT_EQ(result.signal, 0) << result.Describe();
   EXPECT_EQ(result.exitCode, 1) << result.Describe();
-  EXPECT_EQ(result.err.rfind(out.string() + ": ", 0), 0u) << result.err;
+  EXPECT_EQ(Lines(result.err), 1u) << result.err;
+  EXPECT_NE(result.err.find(out.string()), std::string::npos) << result.err;
   EXPECT_NE(result.err.find("Permission denied"), std::string::npos) << result.err;
   EXPECT_EQ(ReadText(out), good);
   EXPECT_EQ(EntriesStartingWith(folder, "").size(), 1u);

@@ -57,9 +57,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/bot.h"
+#include "app/content_registrar.h"
 #include "app/game_host.h"
 #include "app/player_driver.h"
-#include "content/game_content.h"
 #include "core/global_game_data_asset.h"
 #include "core/global_game_manager.h"
 #include "core/level_data_asset.h"
@@ -276,15 +276,8 @@ class Driver {
     host.seed = o_.seed;
     host.ads = o_.ads;
     host.simulatedRewardClock = true;
-    const std::string contentDir = o_.contentDir;
-    const GameRegistrar registrar = [contentDir](Engine& engine, const HostOptions& options,
-                                                 const std::shared_ptr<RewardClock>& clock) {
-      ContentOptions content;
-      if (!contentDir.empty()) content.dataDir = contentDir;
-      content.adsPresent = options.ads;
-      content.rewardClock = clock;
-      RegisterGame(engine, content);
-    };
+    // The registration `fieldops play` and `fieldops autoplay` use, so this is their game.
+    const GameRegistrar registrar = ContentRegistrar(o_.contentDir);
 
     std::unique_ptr<GameHost> game;
     try {
