@@ -98,9 +98,10 @@ TEST_F(CrashSafety, KilledAgainAndAgainTheGameLosesNothingAndStartsEveryTime) {
   int stateChanged = 0;
   int runsWithoutKill = 0;
   int duringRecovery = 0;
-  std::optional<Witnesses> previous;
+  int reachedMenu = 0;
+  std::optional<Witnesses> previous;       // the witnesses of the run before, to judge this start
+  std::optional<int> expectedPreferences;  // lines of the preference file the run before left
   std::string finalState;
-  std::optional<int> expectedPreferences;  // lines of the preference file the last run left  // the witnesses of the run before, to judge this start
 
   const auto judgeStart = [&](const std::vector<nlohmann::json>& report, const Witnesses& w, int run) {
     SCOPED_TRACE("start of run " + std::to_string(run));
@@ -116,6 +117,7 @@ TEST_F(CrashSafety, KilledAgainAndAgainTheGameLosesNothingAndStartsEveryTime) {
                                      << Short(w.loaded[0]) << ", profile " << Short(w.loaded[1]) << ", weapons "
                                      << Short(w.loaded[2]);
     const nlohmann::json menu = FindEvent(report, "menu");
+    if (menu.is_object()) ++reachedMenu;
     if (menu.is_object() && w.loaded[1]) {
       EXPECT_EQ(menu.value("coins", -2), CoinsOf(*w.loaded[1])) << "the main menu shows other coins than were loaded";
     }
@@ -169,7 +171,10 @@ TEST_F(CrashSafety, KilledAgainAndAgainTheGameLosesNothingAndStartsEveryTime) {
       if (disk) {
         EXPECT_NO_THROW(DecodeAll(*disk));
       }
-      if (result.signal == SIGKILL) {
+      if (result.signal == SIGKILL && std::string_view(point.name) == "frame") {
+        // Between two frames no save is under way: the last one is whole.
+        EXPECT_EQ(disk, w.now[i]) << "holds " << Short(disk) << ", the last save wrote " << Short(w.now[i]);
+      } else if (result.signal == SIGKILL) {
         EXPECT_TRUE(disk == w.old[i] || disk == w.now[i])
             << "holds " << Short(disk) << "; before " << Short(w.old[i]) << ", after " << Short(w.now[i]);
       }
@@ -218,12 +223,14 @@ TEST_F(CrashSafety, KilledAgainAndAgainTheGameLosesNothingAndStartsEveryTime) {
   for (const KillPoint& p : kPoints) summary << "  " << p.name << ": " << killsByPoint[p.name] << "\n";
   summary << "inside a save, by file:\n";
   for (const auto& [file, count] : killsByFile) summary << "  " << file << ": " << count << "\n";
-  summary << "the last start: " << finalState << "\n";
+  summary << reachedMenu << " of " << kKills + 1 << " starts reached the main menu (before their kill); the last start: "
+          << finalState << "\n";
   std::cout << summary.str();
   RecordProperty("kills", kills);
   RecordProperty("kills_inside_a_save", insideSave);
   EXPECT_GE(kills, 200);
   EXPECT_GT(insideSave, kills / 2);
+  EXPECT_GT(reachedMenu, kKills / 2);
 }
 
 // The judge above is only worth its passes if it sees a torn save: without the journal, a kill
