@@ -190,7 +190,6 @@ struct SoldierData {
   /// The hit zones' factors on the player's damage.
   float headMultiplier = 3.0f;
   float bodyMultiplier = 1.0f;
-  float legsMultiplier = 0.75f;
   float bodyStayTime = 3.0f;
   /// The slot of the gun the soldier drops when it dies.
   int dropsWeapon = 0;

@@ -308,11 +308,11 @@ SoldierData ReadSoldier(const JsonField& f, bool enemy) {
   if (enemy) {
     f.AllowOnly({"name", "sections", "minLevel", "hitPoints", "walkSpeed", "turnSpeed", "attackRange",
                  "stopDistance", "fireRate", "reactionTime", "damage", "force", "spread", "headMultiplier",
-                 "bodyMultiplier", "legsMultiplier", "bodyStayTime", "dropsWeapon"});
+                 "bodyMultiplier", "bodyStayTime", "dropsWeapon"});
   } else {
     f.AllowOnly({"name", "hitPoints", "walkSpeed", "turnSpeed", "attackRange", "followDistance", "fireRate",
                  "reactionTime", "damage", "force", "spread", "headMultiplier", "bodyMultiplier",
-                 "legsMultiplier", "bodyStayTime", "dropsWeapon"});
+                 "bodyStayTime", "dropsWeapon"});
   }
   SoldierData d;
   d.name = f["name"].String(kNameLength);
@@ -338,7 +338,6 @@ SoldierData ReadSoldier(const JsonField& f, bool enemy) {
   d.spread = f["spread"].Float(0.0f, 45.0f);
   d.headMultiplier = f.FloatOr("headMultiplier", 3.0f, 0.0f, 100.0f);
   d.bodyMultiplier = f.FloatOr("bodyMultiplier", 1.0f, 0.0f, 100.0f);
-  d.legsMultiplier = f.FloatOr("legsMultiplier", 0.75f, 0.0f, 100.0f);
   d.bodyStayTime = f.FloatOr("bodyStayTime", 3.0f, 0.0f, 60.0f);
   d.dropsWeapon = f["dropsWeapon"].Int(0, kMaxSlot);
   return d;

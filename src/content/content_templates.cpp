@@ -72,15 +72,12 @@ GameObject& GameContent::MakeSoldier(const SoldierData& d, bool companion) {
   record.ai = &ai;
   t.AddComponent<Enemy>();
 
-  // Parts stacked without overlap (a soldier's own parts never touch each other): legs, body,
-  // head; the head at the height of the player's eye, so a level shot can find it.
+  // Two parts, the body from the feet up and the head above it at the height of the player's
+  // eye, so a level shot can find it. They do not overlap: a soldier's own parts never touch.
   const char* tag = companion ? kAllyTag : kEnemyTag;
-  LocationDamage& legs = BodyPart(t, ai, "Legs", tag, d.legsMultiplier);
-  legs.gameObject().transform().SetLocalPosition({0.0f, 0.35f, 0.0f});
-  legs.gameObject().AddComponent<BoxCollider>(Vector3{0.5f, 0.68f, 0.3f});
   LocationDamage& body = BodyPart(t, ai, "Body", tag, d.bodyMultiplier);
-  body.gameObject().transform().SetLocalPosition({0.0f, 1.11f, 0.0f});
-  body.gameObject().AddComponent<BoxCollider>(Vector3{0.6f, 0.78f, 0.4f});
+  body.gameObject().transform().SetLocalPosition({0.0f, 0.75f, 0.0f});
+  body.gameObject().AddComponent<BoxCollider>(Vector3{0.6f, 1.48f, 0.4f});
   LocationDamage& head = BodyPart(t, ai, "Head", tag, d.headMultiplier);
   head.gameObject().transform().SetLocalPosition({0.0f, 1.7f, 0.0f});
   head.gameObject().AddComponent<SphereCollider>(0.17f);
