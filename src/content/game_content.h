@@ -14,18 +14,22 @@
 // front end that lists a screen's buttons by name can press them by that name:
 //   consent        "Yes", "No" (and the privacy link "privacy" in the question's text)
 //   main menu      "MainMenuPlay" (on every screen that moves forward), "WeaponSelection",
-//                  "LoadMaps", "WeaponsBack", "LevelBack", "MoreApps", "RateUs", "WatchVideo",
-//                  "OpenConsent"; the exit confirmation "ExitYes", "ExitNo"
+//                  "LoadMaps" (also on the weapon screen, whose play button gives way to the
+//                  upgrade button while an upgrade is affordable), "WeaponsBack", "LevelBack",
+//                  "MoreApps", "RateUs", "WatchVideo", "OpenConsent"; the exit confirmation
+//                  "ExitYes", "ExitNo"
 //   weapons        "LEFT", "RIGHT", "UPGRADEWEAPON", "UNLOCKBYCOINS", "ADDGRENADES"
 //   map and list   the section cards (labelled with the section's name) and the level buttons
 //                  (labelled "1-1", "1-2", ...)
-//   daily rewards  "Claim", "CloseWindow", "CloseReward" (and the tiles "Day1" .. "Day7")
+//   daily rewards  "Claim" (or the tile of the day that is due, "Day1" .. "Day7"),
+//                  "CloseWindow", "CloseReward"
 //   settings       "EnableSettings", "DisableSettings", "ClearData" (main menu only), the toggle
 //                  "Sound" and the sliders "Volume", "Sensitivity", "Strafe"
 //   mission        "Pause", "Resume", "AutoFire", "Restart", "Home", "Next", "RateYes", "RateNo",
 //                  "ModeChange", "Close", "DoubleCoins", "SkipWave", "BackupWeapon",
-//                  "SecondaryWeapon", the toggle "Inventory" and its entries (labelled with
-//                  the weapon's name), "GetExtraTime", "NoExtraTime"
+//                  "SecondaryWeapon", the touch button "Grenade", the toggle "Inventory" and its
+//                  entries (labelled with the weapon's name, "GrenadeItem" closes it),
+//                  "GetExtraTime", "NoExtraTime"
 //
 // Everything RegisterGame makes lives as long as the Engine: the returned GameContent is owned
 // by the engine's scene builders and goes with them.

@@ -47,7 +47,8 @@ void Apply(const KitWeaponData& k, WeaponBehavior& w) {
 }
 
 void AddSlot(PlayerWeapons& rack, int slot, const std::string& name, const KitWeaponData& kit) {
-  GameObject& go = GameObject::Create(name, &rack.transform());
+  // Named apart from the screen's controls, which a front end finds by name.
+  GameObject& go = GameObject::Create("Weapon " + name, &rack.transform());
   WeaponBehavior& weapon = go.AddComponent<WeaponBehavior>();
   Apply(kit, weapon);
   if (kit.launcher) go.AddComponent<SetM79ReloadCount>();
@@ -106,7 +107,7 @@ PlayerRig BuildPlayerRig(GameContent& content, WeaponSelection& loadout) {
   }
   rackObject.AddComponent<SetGunUpgrades>();
 
-  GameObject& grenadeObject = GameObject::Create("Grenade", &rackObject.transform());
+  GameObject& grenadeObject = GameObject::Create("Weapon GRENADE", &rackObject.transform());
   WeaponBehavior& grenade = grenadeObject.AddComponent<WeaponBehavior>();
   Apply(data.weapons.grenade, grenade);
   grenade.offhandGrenade = true;

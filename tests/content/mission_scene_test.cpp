@@ -10,7 +10,9 @@
 #include "engine/nav_mesh.h"
 #include "game_fixture.h"
 #include "kits/shooter/player_character.h"
+#include "kits/input/touch_button.h"
 #include "kits/shooter/player_weapons.h"
+#include "kits/shooter/weapon_behavior.h"
 #include "mission/counter_terrorist_game_manager.h"
 #include "mission/wave_spawner.h"
 
@@ -84,6 +86,28 @@ TEST_F(PlayedGame, EverySectionFieldsItsRosterAroundThePlayer) {
     EXPECT_EQ(CounterTerroristGameManager::instance->outcome(), CounterTerroristGameManager::Outcome::Completed);
   }
   ExpectCleanLog();
+}
+
+TEST_F(PlayedGame, TheGrenadeControlThrowsAGrenade) {
+  ReachMainMenu();
+  PlayFromMainMenu();
+  RunFrames(30);
+  PlayerWeapons* weapons = Object::FindObjectOfType<PlayerWeapons>();
+  ASSERT_NE(weapons, nullptr);
+  WeaponBehavior* grenade = weapons->grenadeWeapon.get();
+  ASSERT_NE(grenade, nullptr);
+  EXPECT_EQ(grenade->ammo, content().globalData().grenades) << "the profile's grenades";
+  GameObject* control = GameObject::Find("Grenade");
+  ASSERT_NE(control, nullptr);
+  TouchButton* button = control->GetComponent<TouchButton>();
+  ASSERT_NE(button, nullptr);
+  const int before = grenade->ammo;
+  ASSERT_TRUE(button->Press());
+  RunFrames(5);
+  button->Release();
+  RunFrames(5);
+  EXPECT_EQ(grenade->ammo, before - 1);
+  EXPECT_EQ(content().globalData().grenades, before) << "a mission never spends the saved grenades";
 }
 
 TEST_F(PlayedGame, EverySceneBuildsAndRunsCleanly) {
