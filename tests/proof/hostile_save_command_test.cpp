@@ -175,7 +175,10 @@ TEST_F(HostileSaveCommand, EncodeRefusesHostileDocumentsAndKeepsTheOldFile) {
 // Root ignores permissions, so the folder's permissions only hold for a program run as another
 // user: the tool runs as "nobody" (setpriv) against a folder only root may write.
 TEST_F(HostileSaveCommand, EncodeIntoAFolderItCannotWriteFailsNamingTheFileAndKeepsIt) {
-  if (!SetprivPath()) GTEST_SKIP() << "setpriv is not installed";
+  if (const auto why = CannotRunAsNobody(scratch_.path(), FIELDOPS_EXE, {"save", "decode", "/nonexistent"}, 1,
+                                         "/nonexistent")) {
+    GTEST_SKIP() << *why;
+  }
   const fs::path folder = scratch_ / "locked";
   fs::create_directories(folder);
   fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |

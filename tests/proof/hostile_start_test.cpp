@@ -291,7 +291,13 @@ void ExpectPlayedOnAndChangedNothing(const StartResult& start, const fs::path& d
 }
 
 TEST_F(HostileStart, AFolderNobodyMayWriteKeepsItsSaveAndTheGamePlaysOn) {
-  if (!SetprivPath()) GTEST_SKIP() << "setpriv is not installed";
+  if (const auto why = CannotRunAsNobody(scratch_.path(), CRASH_DRIVER, {"--no-such-flag"}, 2, "--no-such-flag")) {
+    GTEST_SKIP() << *why;
+  }
+  if (const auto why = CannotRunAsNobody(scratch_.path(), FIELDOPS_EXE, {"save", "decode", "/nonexistent"}, 1,
+                                         "/nonexistent")) {
+    GTEST_SKIP() << *why;
+  }
   const GoodSave& good = GoodSave::Get();
   const fs::path data = scratch_ / "locked";
   good.CopyTo(data);

@@ -133,7 +133,7 @@ struct RunOptions {
 /// Runs `program` with `args`; standard output and error are captured through files in
 /// `scratch` (which must be writable by the user the program runs as).
 inline ProcessResult RunProgram(const fs::path& scratch, const std::string& program, const std::vector<std::string>& args,
-                         const RunOptions& options = {}) {
+                                const RunOptions& options = {}) {
   const fs::path inPath = scratch / ".stdin";
   const fs::path outPath = scratch / ".stdout";
   const fs::path errPath = scratch / ".stderr";
@@ -187,6 +187,22 @@ inline ProcessResult RunProgram(const fs::path& scratch, const std::string& prog
   result.out = ReadText(outPath);
   result.err = ReadText(errPath);
   return result;
+}
+
+/// Why the tests cannot run `program` as "nobody" here (no setpriv; the build lies where nobody
+/// may not reach it), or nothing when they can. `probe` are arguments the program refuses with
+/// exit status `refusal`, naming `probeWord` on standard error.
+inline std::optional<std::string> CannotRunAsNobody(const fs::path& scratch, const std::string& program,
+                                                    const std::vector<std::string>& probe, int refusal,
+                                                    std::string_view probeWord) {
+  if (!SetprivPath()) return "setpriv is not installed";
+  RunOptions options;
+  options.asNobody = true;
+  const ProcessResult result = RunProgram(scratch, program, probe, options);
+  if (result.exitCode != refusal || result.err.find(probeWord) == std::string::npos) {
+    return "the user nobody cannot run " + program + " (" + result.err.substr(0, 200) + ")";
+  }
+  return std::nullopt;
 }
 
 /// Every message of a save file's bytes; throws CodecError when one does not decode or bytes
