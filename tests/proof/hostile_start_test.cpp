@@ -200,6 +200,23 @@ TEST_F(HostileStart, OneBrokenFileIsNamedKeptAsideAndTheGameStillStarts) {
   }
 }
 
+// A missing file is the normal first start of that store, not a fault: nothing to report, and
+// the other stores keep their progress.
+TEST_F(HostileStart, AMissingSaveFileStartsThatStoreAFreshWithoutComplaint) {
+  const GoodSave& good = GoodSave::Get();
+  const fs::path data = scratch_ / "data";
+  good.CopyTo(data);
+  fs::remove(data / kWeaponFile);
+  const StartResult start = Start(data);
+  EXPECT_EQ(start.process.exitCode, 0) << start.Log();
+  EXPECT_TRUE(start.ReachedMenu()) << start.Log();
+  EXPECT_FALSE(start.Logged(kWeaponFile)) << start.Log();
+  EXPECT_EQ(start.MenuCoins(), good.coins) << start.Log();
+  EXPECT_EQ(ReadText(data / kProfileFile), good.profile);
+  EXPECT_EQ(ReadText(data / kLevelFile), good.level);
+  EXPECT_NO_THROW(DecodeAll(ReadText(data / kWeaponFile)));
+}
+
 TEST_F(HostileStart, ADataFolderThatIsAFileStopsTheStartNamingIt) {
   const fs::path notAFolder = scratch_ / "data";
   WriteText(notAFolder, "my notes");
