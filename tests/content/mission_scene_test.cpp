@@ -8,6 +8,7 @@
 
 #include "core/global_game_manager.h"
 #include "engine/nav_mesh.h"
+#include "frontend/weapon_selection_manager.h"
 #include "game_fixture.h"
 #include "kits/shooter/player_character.h"
 #include "kits/input/touch_button.h"
@@ -86,6 +87,21 @@ TEST_F(PlayedGame, EverySectionFieldsItsRosterAroundThePlayer) {
     EXPECT_EQ(CounterTerroristGameManager::instance->outcome(), CounterTerroristGameManager::Outcome::Completed);
   }
   ExpectCleanLog();
+}
+
+TEST_F(PlayedGame, TheBuiltScenesHaveEveryTestingSwitchOff) {
+  ReachMainMenu();
+  EXPECT_FALSE(content().globalData().unlockAllLevelsByDefault);
+  EXPECT_FALSE(content().globalData().unlockAllWeaponsByDefault);
+  WeaponSelectionManager* shop = Object::FindObjectOfType<WeaponSelectionManager>(true);
+  ASSERT_NE(shop, nullptr);
+  EXPECT_FALSE(shop->enableTesting);
+  PlayFromMainMenu();
+  ASSERT_NE(CounterTerroristGameManager::instance.get(), nullptr);
+  EXPECT_FALSE(CounterTerroristGameManager::instance->gameSettings.enableTesting);
+  GameObject* testing = CounterTerroristGameManager::instance->gameplayUI.testingUI.get();
+  ASSERT_NE(testing, nullptr);
+  EXPECT_FALSE(testing->activeSelf());
 }
 
 TEST_F(PlayedGame, TheGrenadeControlThrowsAGrenade) {
