@@ -72,6 +72,13 @@ int GameContent::chosenLevel() const {
   return std::max(0, game->levelDetails->levelNum);
 }
 
+int GameContent::chosenKillTarget() const {
+  const GlobalGameManager* game = GlobalGameManager::instance.get();
+  if (game != nullptr && game->levelDetails) return std::max(0, game->levelDetails->totalEnemiesToKill);
+  const auto& table = levelData_->enemiesToKillCount;
+  return table.empty() ? 0 : table.front();
+}
+
 void GameContent::MakeSectionAssets() {
   for (const ClipData& clip : data_.sounds.clips) {
     clips_.emplace(clip.name, std::make_unique<AudioClip>(clip.name, clip.length));

@@ -126,6 +126,9 @@ class GameContent {
   /// section 0 level 0 without one.
   int chosenSection() const;
   int chosenLevel() const;
+  /// The chosen record's kill target as the wave spawner will read it (after a reset the live
+  /// catalogue's table differs from the authored one).
+  int chosenKillTarget() const;
 
  private:
   void MakeDataAssets();

@@ -97,10 +97,9 @@ void BuildSections(GameContent& content, CounterTerroristGameManager& mission) {
 
 /// "EnemiesPool" holds every enemy of the largest wave of this level in each variant (any wave
 /// may draw one variant only) and the companions; "PickupsPool" the drops and their notices.
-void BuildPools(GameContent& content, const std::vector<int>& roster, int level) {
+void BuildPools(GameContent& content, const std::vector<int>& roster) {
   const ContentData& data = content.data();
-  const auto& targets = data.levels.killTargets;
-  const int target = targets[static_cast<std::size_t>(std::clamp(level, 0, static_cast<int>(targets.size()) - 1))];
+  const int target = content.chosenKillTarget();
   const int perVariant = std::max(2, LargestWaveOf(target, data.game.nextWaveEnemiesIncrement) + 1);
 
   SpawnPool& enemies = GameObject::Create("EnemiesPool").AddComponent<SpawnPool>();
@@ -349,7 +348,7 @@ void BuildGameplayScene(GameContent& content) {
   looks.enemyMaterial = &content.enemyMaterial();
   for (const std::string& look : data.enemies.looks) looks.materialAlbedos.emplace_back(&content.TextureNamed(look));
 
-  BuildPools(content, roster, level);
+  BuildPools(content, roster);
   BuildSections(content, mission);
 
   GameObject& loadoutObject = GameObject::Create("WeaponSelection");

@@ -8,6 +8,8 @@
 
 #include "core/global_game_manager.h"
 #include "engine/nav_mesh.h"
+#include "kits/pool/pool_manager.h"
+#include "kits/pool/spawn_pool.h"
 #include "frontend/weapon_selection_manager.h"
 #include "game_fixture.h"
 #include "kits/shooter/player_character.h"
@@ -76,6 +78,12 @@ TEST_F(PlayedGame, EverySectionFieldsItsRosterAroundThePlayer) {
     ASSERT_NE(spawner, nullptr);
     const std::vector<int> roster = RosterFor(content().data().enemies, c.section, c.level);
     EXPECT_EQ(spawner->enemiesList.size(), roster.size());
+    // Any wave may draw a single variant: each has room for the level's largest wave.
+    SpawnPool* pool = PoolManager::Get("EnemiesPool");
+    ASSERT_NE(pool, nullptr);
+    const int largest = LargestWaveOf(levels.levels[static_cast<std::size_t>(c.section)]->totalEnemiesToKill,
+                                      content().data().game.nextWaveEnemiesIncrement);
+    for (const Ref<GameObject>& variant : spawner->enemiesList) EXPECT_GE(pool->Capacity(*variant), largest);
     EXPECT_EQ(spawner->owedSpawns(), 0) << "every enemy of the first wave found its place";
     EXPECT_EQ(static_cast<int>(LivingEnemies().size()), spawner->firstWaveEnemyCount);
     const Vector3 at = PlayerCharacter::current()->transform().position();
