@@ -17,6 +17,7 @@
 #include "engine/game_object.h"
 #include "engine/nav_mesh.h"
 #include "engine/preference_store.h"
+#include "engine/random.h"
 #include "engine/scene_manager.h"
 #include "engine/storage.h"
 #include "engine/time.h"
@@ -24,6 +25,7 @@
 #include "kits/shooter/character_ai.h"
 #include "kits/shooter/character_damage.h"
 #include "kits/shooter/shooter_hooks.h"
+#include "kits/shooter/shot_random.h"
 #include "mission/counter_terrorist_game_manager.h"
 
 namespace fieldops::testing {
@@ -40,6 +42,9 @@ class GameFixture : public ::testing::Test {
     ShooterHooks::Reset();
     TouchInput::Reset();
     Time::SetTimeScale(1.0f);
+    // The same draws in every run, whatever ran before.
+    Random::InitState(Random::kDefaultSeed);
+    ShotRandom::InitState(Random::kDefaultSeed);
     log_ = std::make_unique<LogCapture>();
     StartEngine();
   }
