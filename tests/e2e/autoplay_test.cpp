@@ -31,6 +31,9 @@ TEST(AutoplayTest, ThirtyMissionsFromAFreshFolderOpenTheSecondSection) {
   const ProcessResult run = RunFieldops({"autoplay", "--data-dir", data.string(), "--missions", "30"}, folder.path());
   const Json summary = Summary(run);
   ASSERT_TRUE(summary.is_object());
+  // Every warning and error of the game's log reaches stderr as a "log:" line: thirty missions
+  // of the shipped content must raise none (no missing sound, no missing reference).
+  EXPECT_EQ(run.err.find("log: "), std::string::npos) << run.err;
 
   std::set<std::string> keys;
   for (const auto& [key, value] : summary.items()) keys.insert(key);
