@@ -59,6 +59,12 @@ reports=$(grep -cE "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|SUMMA
 played=$(python3 -c 'import json,sys; print(json.loads(open(sys.argv[1]).readline())["missions"])' \
   "$work/sanitize.out" 2>/dev/null || echo "?")
 echo "   exit $code, $played missions played in ${elapsed}s, $reports sanitizer reports"
+python3 - "$work/sanitize.out" <<'PY' 2>/dev/null || true
+import json, sys
+s = json.loads(open(sys.argv[1]).readline())
+print(f"   {s['won']} won, {s['lost']} lost, {s['frames']} frames, {s['simulated_seconds']:.0f} simulated seconds, "
+      f"open levels {s['open_levels']}, {s['coins']} coins")
+PY
 if [ "$code" -ne 0 ] || [ "$reports" -ne 0 ] || [ "$played" != "$missions" ]; then
   echo "   FAILED; the end of its standard error:"
   tail -n 40 "$work/sanitize.err" | sed 's/^/   | /'

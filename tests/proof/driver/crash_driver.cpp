@@ -25,6 +25,7 @@
 //   crash_driver --data-dir DIR [--seed N] [--frames N] [--save-every N] [--stop-at-menu N]
 //                [--save-on-change] [--kill-point NAME --kill-hit N] [--witness DIR]
 //                [--report FILE] [--content-dir DIR] [--fault create|write|flush|rename] [--no-ads]
+//                [--lose-journal]
 //
 // --lose-journal deletes the save journal just before the kill, as a game without one would
 // leave its files: the tests use it to show that their judge sees a torn save.
@@ -190,7 +191,8 @@ nlohmann::json OpenLevels() {
   std::cerr << "crash_driver: " << problem << "\n"
             << "usage: crash_driver --data-dir DIR [--seed N] [--frames N] [--save-every N] [--stop-at-menu N]\n"
             << "                    [--save-on-change] [--kill-point NAME --kill-hit N] [--witness DIR] [--report FILE]\n"
-            << "                    [--content-dir DIR] [--fault create|write|flush|rename] [--no-ads]\n";
+            << "                    [--content-dir DIR] [--fault create|write|flush|rename] [--no-ads]\n"
+            << "                    [--lose-journal]\n";
   std::exit(2);
 }
 
