@@ -16,6 +16,7 @@
 #include "app/terminal_view.h"
 #include "core/global_game_data_asset.h"
 #include "core/global_game_manager.h"
+#include "engine/storage.h"
 #include "core/level_data_asset.h"
 #include "engine/debug.h"
 
@@ -66,6 +67,7 @@ AutoplayResult RunAutoplay(const AutoplayOptions& options, const GameRegistrar& 
   } guard{sink};
 
   const auto start = Clock::now();
+  const std::uint64_t failedBefore = Storage::failedWriteCount();
   {
     GameHost host(options.host, registrar);
     PlayerDriver driver;
@@ -110,6 +112,8 @@ AutoplayResult RunAutoplay(const AutoplayOptions& options, const GameRegistrar& 
     host.Quit();
   }
   result.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+  result.failedSaves = Storage::failedWriteCount() - failedBefore;
+  if (result.failedSaves > 0) result.firstSaveError = Storage::firstWriteError();
   if (options.progressBar && !result.missions.empty()) err << '\n';
   return result;
 }
@@ -195,7 +199,12 @@ void RegisterAutoplayCommand(CLI::App& app, int& exitCode) {
     }
     std::cout << SummaryJson(result) << '\n' << std::flush;
     if (!result.stopped.empty()) std::cerr << "fieldops: autoplay stopped early: " << result.stopped << '\n';
-    exitCode = result.interrupted ? 130 : (result.stopped.empty() ? 0 : 1);
+    if (result.failedSaves > 0) {
+      // The run played, but what it earned is not on disk: that is not a success.
+      std::cerr << "fieldops: " << result.failedSaves << " saves failed; progress is not kept (first: "
+                << result.firstSaveError << ")\n";
+    }
+    exitCode = result.interrupted ? 130 : (result.stopped.empty() && result.failedSaves == 0 ? 0 : 1);
   });
 }
 

@@ -45,6 +45,9 @@ struct AutoplayResult {
   /// Why the run ended before playing every mission; empty when it did.
   std::string stopped;
   bool interrupted = false;
+  /// Saves (atomic writes) that failed during the run, and the first one's message.
+  std::uint64_t failedSaves = 0;
+  std::string firstSaveError;
 };
 
 /// Plays the run; progress and diagnostics go to `err`.

@@ -41,6 +41,15 @@ std::string UserDataDirectory() {
   return "fieldops-data";
 }
 
+struct WriteFailures {
+  std::uint64_t count = 0;
+  std::string first;
+};
+WriteFailures& Failures() {
+  static WriteFailures failures;
+  return failures;
+}
+
 [[noreturn]] void Fail(const std::filesystem::path& path, std::string_view what, int err) {
   std::string message = "cannot ";
   message += what;
@@ -105,10 +114,28 @@ void Storage::WriteFileAtomic(const std::filesystem::path& path, std::string_vie
                             reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
+namespace {
+void WriteAtomicOrThrow(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+}  // namespace
+
+std::uint64_t Storage::failedWriteCount() { return Failures().count; }
+const std::string& Storage::firstWriteError() { return Failures().first; }
+
 void Storage::WriteFileAtomic(const std::filesystem::path& path,
                               std::span<const std::uint8_t> bytes) {
+  try {
+    WriteAtomicOrThrow(path, bytes);
+  } catch (const StorageError& e) {
+    WriteFailures& f = Failures();
+    if (f.count++ == 0) f.first = e.what();
+    throw;
+  }
+}
+
+namespace {
+void WriteAtomicOrThrow(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-  if (folder == std::filesystem::path(persistentDataPath())) EnsureDataFolder();
+  if (folder == std::filesystem::path(Storage::persistentDataPath())) Storage::EnsureDataFolder();
   std::filesystem::path temp = path;
   temp += ".tmp";
 
@@ -134,11 +161,11 @@ void Storage::WriteFileAtomic(const std::filesystem::path& path,
     }
     done += static_cast<std::size_t>(n);
   }
-  KillPoint("after-temp-write", path);
+  Storage::KillPoint("after-temp-write", path);
 
   if (Injected(WriteStep::Flush, path)) discard("flush", EIO);
   if (::fsync(out.fd) != 0) discard("flush", errno);
-  KillPoint("after-flush", path);
+  Storage::KillPoint("after-flush", path);
   if (::close(out.fd) != 0) {
     out.fd = -1;
     ::unlink(temp.c_str());
@@ -159,8 +186,9 @@ void Storage::WriteFileAtomic(const std::filesystem::path& path,
   Fd dir;
   dir.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir.fd >= 0) ::fsync(dir.fd);
-  KillPoint("after-rename", path);
+  Storage::KillPoint("after-rename", path);
 }
+}  // namespace
 
 std::optional<std::vector<std::uint8_t>> Storage::ReadFile(const std::filesystem::path& path,
                                                             std::size_t maxBytes) {

@@ -61,6 +61,11 @@ class Storage {
   /// Deletes a file; a missing file is not an error. Throws StorageError on other failures.
   static void DeleteFile(const std::filesystem::path& path);
 
+  /// Atomic writes that failed since the program started, and the message of the first one: a
+  /// host that ends a run reports lost saves instead of claiming success.
+  static std::uint64_t failedWriteCount();
+  static const std::string& firstWriteError();
+
   // --- Test seams ---
 
   /// Called before each step of every atomic write; returning true makes that step fail as an

@@ -32,6 +32,7 @@ TEST_F(StorageTest, WriteCreatesTheMissingDataFolder) {
 }
 
 TEST_F(StorageTest, AFailureAtAnyStepLeavesTheOldFileWhole) {
+  const std::uint64_t failedBefore = Storage::failedWriteCount();
   for (WriteStep failing : {WriteStep::CreateTemp, WriteStep::WriteTemp, WriteStep::Flush, WriteStep::Rename}) {
     const auto path = Storage::PathOf("save.file");
     Storage::SetFaultHook({});
@@ -41,6 +42,8 @@ TEST_F(StorageTest, AFailureAtAnyStepLeavesTheOldFileWhole) {
     EXPECT_EQ(Slurp(path), "old contents") << static_cast<int>(failing);
     EXPECT_FALSE(std::filesystem::exists(Storage::PathOf("save.file.tmp")));
   }
+  EXPECT_EQ(Storage::failedWriteCount() - failedBefore, 4u) << "every failed write is counted";
+  EXPECT_FALSE(Storage::firstWriteError().empty());
 }
 
 TEST_F(StorageTest, AFileWhereTheFolderShouldBeIsReportedByPath) {

@@ -338,6 +338,9 @@ TEST_F(HostileStart, AFolderNobodyMayWriteKeepsItsSaveAndTheGamePlaysOn) {
   EXPECT_EQ(autoplay.signal, 0) << autoplay.Describe();
   EXPECT_NE(autoplay.err.find(std::string(kJournalFile)), std::string::npos) << autoplay.Describe();
   EXPECT_NE(autoplay.err.find("Permission denied"), std::string::npos) << autoplay.Describe();
+  // Every save of the run was lost: the run says so and does not claim success.
+  EXPECT_EQ(autoplay.exitCode, 1) << autoplay.Describe();
+  EXPECT_NE(autoplay.err.find("saves failed; progress is not kept"), std::string::npos) << autoplay.Describe();
   EXPECT_EQ(ReadText(data / kProfileFile), good.profile);
   EXPECT_EQ(ReadText(data / kLevelFile), good.level);
   EXPECT_EQ(ReadText(data / kWeaponFile), good.weapons);
