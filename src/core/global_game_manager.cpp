@@ -97,15 +97,10 @@ void GlobalGameManager::SaveData() {
   std::size_t count = 0;
   auto encode = [&](auto* store) {
     if (store == nullptr) return;
-    Part& part = parts[count];
-    try {
-      store->SerializeSave(part.bytes);
-    } catch (const std::exception& e) {
-      part.bytes.clear();
-      Debug::LogError(std::string(store->kFileName) + ": not saved: " + e.what());
-      return;
-    }
-    part.file = &store->saveFile();
+    auto bytes = EncodeStore(*store);
+    if (!bytes) return;
+    parts[count].bytes = std::move(*bytes);
+    parts[count].file = &store->saveFile();
     ++count;
   };
   encode(levelData.get());

@@ -19,12 +19,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/debug.h"
 
 namespace fieldops {
 
@@ -96,5 +100,19 @@ class SaveFile {
   std::string fileName_;
   bool canSave_ = true;
 };
+
+/// A store's save, encoded in memory before any byte reaches storage. Empty when the store cannot
+/// be encoded; the fault is logged and the store's previous file is kept.
+template <class Store>
+std::optional<std::vector<std::uint8_t>> EncodeStore(const Store& store) {
+  std::vector<std::uint8_t> bytes;
+  try {
+    store.SerializeSave(bytes);
+  } catch (const std::exception& e) {
+    Debug::LogError(std::string(Store::kFileName) + ": not saved: " + e.what());
+    return std::nullopt;
+  }
+  return bytes;
+}
 
 }  // namespace fieldops

@@ -37,14 +37,7 @@ void WeaponDataAsset::UnlockAllWeapons() {
 }
 
 void WeaponDataAsset::SaveData() {
-  std::vector<std::uint8_t> bytes;
-  try {
-    SerializeSave(bytes);
-  } catch (const std::exception& e) {
-    Debug::LogError(std::string(kFileName) + ": not saved: " + e.what());
-    return;
-  }
-  file_.Save(bytes);
+  if (const auto bytes = EncodeStore(*this)) file_.Save(*bytes);
 }
 
 void WeaponDataAsset::ClearData() {
