@@ -16,9 +16,10 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "support/run_program.h"
 #include <nlohmann/json.hpp>
 
-extern char** environ;
 
 namespace fieldops {
 namespace {
@@ -37,11 +38,7 @@ void WriteText(const fs::path& path, std::string_view text) {
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
-struct Result {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
+using Result = testing::ProcessResult;
 
 class SaveCommandTest : public ::testing::Test {
  protected:
@@ -56,44 +53,9 @@ class SaveCommandTest : public ::testing::Test {
 
   // Runs fieldops with `args`; `env` entries are added to the environment (or replace it).
   Result Run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
-    const fs::path outPath = dir_ / ".stdout";
-    const fs::path errPath = dir_ / ".stderr";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> argStrings = {FIELDOPS_EXE};
-    argStrings.insert(argStrings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : argStrings) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envStrings;
-    for (char** e = environ; *e != nullptr; ++e) {
-      const std::string entry = *e;
-      bool replaced = false;
-      for (const std::string& extra : env) replaced = replaced || entry.substr(0, entry.find('=')) == extra.substr(0, extra.find('='));
-      if (!replaced) envStrings.push_back(entry);
-    }
-    envStrings.insert(envStrings.end(), env.begin(), env.end());
-    std::vector<char*> envp;
-    for (std::string& e : envStrings) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    pid_t pid = 0;
-    Result result;
-    const int spawned = posix_spawn(&pid, FIELDOPS_EXE, &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-      ADD_FAILURE() << "cannot start " << FIELDOPS_EXE;
-      return result;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = ReadText(outPath);
-    result.err = ReadText(errPath);
-    return result;
+    testing::RunOptions options;
+    options.env = env;
+    return testing::RunProgram(dir_, FIELDOPS_EXE, args, options);
   }
 
   fs::path dir_;

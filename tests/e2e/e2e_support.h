@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/run_program.h"
+
 extern char** environ;
 
 namespace fieldops::e2e {
@@ -57,44 +59,15 @@ class TempFolder {
   fs::path path_;
 };
 
-struct ProcessResult {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
+using testing::ProcessResult;
 
 /// Runs the fieldops executable with `args`, standard input from `input` (text) or /dev/null,
 /// the outputs captured through files in `scratch`.
 inline ProcessResult RunFieldops(const std::vector<std::string>& args, const fs::path& scratch,
                                  const std::string* input = nullptr) {
-  const fs::path inPath = scratch / ".stdin";
-  const fs::path outPath = scratch / ".stdout";
-  const fs::path errPath = scratch / ".stderr";
-  if (input != nullptr) WriteText(inPath, *input);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, input != nullptr ? inPath.c_str() : "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<std::string> argStrings = {FIELDOPS_EXE};
-  argStrings.insert(argStrings.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : argStrings) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  ProcessResult result;
-  const int spawned = posix_spawn(&pid, FIELDOPS_EXE, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    ADD_FAILURE() << "cannot start " << FIELDOPS_EXE;
-    return result;
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  result.out = ReadText(outPath);
-  result.err = ReadText(errPath);
-  return result;
+  testing::RunOptions options;
+  if (input != nullptr) options.input = *input;
+  return testing::RunProgram(scratch, FIELDOPS_EXE, args, options);
 }
 
 }  // namespace fieldops::e2e

@@ -20,6 +20,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "support/run_program.h"
 #include <nlohmann/json.hpp>
 
 #include "core/codec/save_record_codec.h"
@@ -97,97 +99,10 @@ class Scratch {
   fs::path path_;
 };
 
-struct ProcessResult {
-  /// The exit status, or -1 when a signal ended the process.
-  int exitCode = -1;
-  /// The signal that ended the process, or 0.
-  int signal = 0;
-  std::string out;
-  std::string err;
-
-  std::string Describe() const {
-    std::ostringstream text;
-    text << "exit " << exitCode << " signal " << signal << "\nstdout: " << out << "\nstderr: " << err;
-    return text.str();
-  }
-};
-
-/// Where setpriv lives, if anywhere: it runs a program as "nobody" so that the permissions of a
-/// folder hold even though the tests run as root.
-inline std::optional<std::string> SetprivPath() {
-  for (const char* candidate : {"/usr/bin/setpriv", "/bin/setpriv", "/usr/sbin/setpriv"}) {
-    if (::access(candidate, X_OK) == 0) return std::string(candidate);
-  }
-  return std::nullopt;
-}
-
-struct RunOptions {
-  /// Entries added to the environment, or replacing an entry of the same name.
-  std::vector<std::string> env;
-  /// Run as the "nobody" user (uid and gid 65534, no groups) through setpriv.
-  bool asNobody = false;
-  /// Standard input; /dev/null when empty.
-  std::optional<std::string> input;
-};
-
-/// Runs `program` with `args`; standard output and error are captured through files in
-/// `scratch` (which must be writable by the user the program runs as).
-inline ProcessResult RunProgram(const fs::path& scratch, const std::string& program, const std::vector<std::string>& args,
-                                const RunOptions& options = {}) {
-  const fs::path inPath = scratch / ".stdin";
-  const fs::path outPath = scratch / ".stdout";
-  const fs::path errPath = scratch / ".stderr";
-  if (options.input) WriteText(inPath, *options.input);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, options.input ? inPath.c_str() : "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-
-  std::vector<std::string> argStrings;
-  std::string executable = program;
-  if (options.asNobody) {
-    executable = SetprivPath().value_or("/usr/bin/setpriv");
-    argStrings = {executable, "--reuid=65534", "--regid=65534", "--clear-groups", "--", program};
-  } else {
-    argStrings = {program};
-  }
-  argStrings.insert(argStrings.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : argStrings) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  std::vector<std::string> envStrings;
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string entry = *e;
-    bool replaced = false;
-    for (const std::string& extra : options.env) {
-      replaced = replaced || entry.substr(0, entry.find('=')) == extra.substr(0, extra.find('='));
-    }
-    if (!replaced) envStrings.push_back(entry);
-  }
-  envStrings.insert(envStrings.end(), options.env.begin(), options.env.end());
-  std::vector<char*> envp;
-  for (std::string& e : envStrings) envp.push_back(e.data());
-  envp.push_back(nullptr);
-
-  ProcessResult result;
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, executable.c_str(), &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    ADD_FAILURE() << "cannot start " << executable;
-    return result;
-  }
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-  }
-  if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
-  result.out = ReadText(outPath);
-  result.err = ReadText(errPath);
-  return result;
-}
+using testing::ProcessResult;
+using testing::RunOptions;
+using testing::RunProgram;
+using testing::SetprivPath;
 
 /// Why the tests cannot run `program` as "nobody" here (no setpriv; the build lies where nobody
 /// may not reach it), or nothing when they can. `probe` are arguments the program refuses with
