@@ -4,8 +4,22 @@
 # apt-get line is printed and the script fails, so nothing half-works.
 set -euo pipefail
 
+# libboost-dev: the HTTP and WebSocket server; libedit-dev: the terminal's line editing;
+# help2man: the manual page; python3-jsonschema: the schema checks; chromium and a font: the page's tests.
 packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev
-          nlohmann-json3-dev libcli11-dev clang libclang-rt-14-dev)
+          nlohmann-json3-dev libcli11-dev clang libclang-rt-14-dev
+          libboost-dev libedit-dev help2man python3-jsonschema chromium fonts-dejavu-core)
+# The page's npm packages need node; a machine that has its own node keeps it.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  packages+=(nodejs npm)
+fi
+
+# The page's libraries, exactly as package-lock.json pins them.
+install_web_packages() {
+  if [ -f web/package-lock.json ]; then
+    (cd web && npm ci --no-audit --no-fund --loglevel=error >&2)
+  fi
+}
 
 missing=()
 for p in "${packages[@]}"; do
@@ -15,6 +29,7 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
+  install_web_packages
   exit 0
 fi
 
@@ -23,6 +38,7 @@ if [ "$(id -u)" -eq 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+  install_web_packages
 else
   echo "setup: missing Debian packages. Run:" >&2
   echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
