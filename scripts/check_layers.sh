@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Fails when a folder of src/ includes a header of a layer above it.
+# Fails when a folder of src/ includes a header of a layer above it, or one of the engine's
+# internal headers from outside the engine.
 # Order, lowest first; a layer may include itself and anything before it.
 set -euo pipefail
 src=${1:?usage: check_layers.sh SRC_DIR}
@@ -22,7 +23,10 @@ while IFS= read -r -d '' file; do
     r=$(rank "$inc")
     [ "$r" -lt 0 ] && continue
     # The codec stands alone: it may include nothing of the game.
-    if [ "${order[$own]}" = core/codec ] && [ "${order[$r]}" != core/codec ]; then
+    # The engine's internals are for the engine's own sources.
+    if [[ $inc == engine/internal/* && $rel != engine/* ]]; then
+      echo "$rel includes $inc: engine/internal/ is for the engine's own sources"; status=1
+    elif [ "${order[$own]}" = core/codec ] && [ "${order[$r]}" != core/codec ]; then
       echo "$rel includes $inc: the codec uses the standard library only"; status=1
     elif [ "$r" -gt "$own" ]; then
       echo "$rel includes $inc: a layer may only include lower layers"; status=1

@@ -2,7 +2,7 @@
 
 #include "engine/box_collider.h"
 #include "engine/game_object.h"
-#include "engine/physics_world.h"
+#include "engine/internal/physics_world.h"
 #include "engine/rigidbody.h"
 #include "engine/sphere_collider.h"
 #include "engine/transform.h"

@@ -1,11 +1,11 @@
-#include "engine/delayed_call.h"
+#include "engine/internal/delayed_call.h"
 
 #include <string>
 #include <utility>
 
 #include "engine/component.h"
 #include "engine/debug.h"
-#include "engine/routine_scheduler.h"
+#include "engine/internal/routine_scheduler.h"
 
 namespace fieldops::detail {
 void DelayedCallQueue::Schedule(Component& owner, std::string_view name, std::function<void()> call,

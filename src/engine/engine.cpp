@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/engine_state.h"
+#include "engine/internal/engine_state.h"
 #include "engine/time.h"
 
 namespace fieldops {

@@ -99,8 +99,8 @@ class Engine {
   int templateCount() const;
   int updateListSize() const;
 
-  /// The engine's internals, shared by its own source files (engine/engine_state.h); opaque to
-  /// everyone else.
+  /// The engine's internals, shared by its own source files (engine/internal/engine_state.h);
+  /// opaque to everyone else.
   struct State;
   State& state() { return *state_; }
 

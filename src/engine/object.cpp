@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/engine_state.h"
+#include "engine/internal/engine_state.h"
 
 namespace fieldops {
 namespace detail {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/game_object.h"
-#include "engine/physics_world.h"
+#include "engine/internal/physics_world.h"
 #include "engine/rigidbody.h"
 #include "engine/transform.h"
 

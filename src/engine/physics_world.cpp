@@ -1,4 +1,4 @@
-#include "engine/physics_world.h"
+#include "engine/internal/physics_world.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/physics_world.h"
+#include "engine/internal/physics_world.h"
 #include "engine/transform.h"
 
 namespace fieldops {

@@ -6,7 +6,7 @@
 
 #include "engine/component.h"
 #include "engine/debug.h"
-#include "engine/routine_scheduler.h"
+#include "engine/internal/routine_scheduler.h"
 #include "engine/time.h"
 
 namespace fieldops {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/engine_state.h"
+#include "engine/internal/engine_state.h"
 
 namespace fieldops {
 namespace {

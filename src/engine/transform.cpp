@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/engine_state.h"
+#include "engine/internal/engine_state.h"
 
 namespace fieldops {
 namespace {

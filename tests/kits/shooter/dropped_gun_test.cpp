@@ -2,7 +2,7 @@
 
 #include "kits/shooter/dropped_gun_pool.h"
 #include "kits/shooter/health_pickup.h"
-#include "kits_shooter/shooter_scene.h"
+#include "kits/shooter/shooter_scene.h"
 
 namespace fieldops::testing {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "kits/shooter/shot_random.h"
-#include "kits_shooter/shooter_scene.h"
+#include "kits/shooter/shooter_scene.h"
 
 namespace fieldops::testing {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "codec/codec_test_support.h"
+#include "core/codec/codec_test_support.h"
 #include "core/codec/canonical_reader.h"
 #include "core/codec/message_reader.h"
 

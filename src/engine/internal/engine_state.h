@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/debug.h"
-#include "engine/delayed_call.h"
+#include "engine/internal/delayed_call.h"
 #include "engine/engine.h"
-#include "engine/routine_scheduler.h"
+#include "engine/internal/routine_scheduler.h"
 
 namespace fieldops {
 

@@ -5,7 +5,7 @@
 #include "engine/physics.h"
 #include "engine/time.h"
 #include "kits/shooter/health_text.h"
-#include "kits_shooter/shooter_scene.h"
+#include "kits/shooter/shooter_scene.h"
 
 namespace fieldops::testing {
 namespace {

@@ -4,7 +4,7 @@
 #include "engine/audio_source.h"
 #include "kits/shooter/clip_player.h"
 #include "kits/shooter/weapon_effects.h"
-#include "kits_shooter/shooter_scene.h"
+#include "kits/shooter/shooter_scene.h"
 
 namespace fieldops::testing {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "codec/codec_test_support.h"
+#include "core/codec/codec_test_support.h"
 
 namespace fieldops::testing {
 namespace {

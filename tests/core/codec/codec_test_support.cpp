@@ -1,4 +1,4 @@
-#include "codec/codec_test_support.h"
+#include "core/codec/codec_test_support.h"
 
 #include <algorithm>
 #include <bit>
