@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/cli.h"
 #include "app/content_registrar.h"
 #include "app/player_driver.h"
 #include "app/terminal_view.h"
@@ -165,6 +166,7 @@ std::string SummaryJson(const AutoplayResult& result) {
 void RegisterAutoplayCommand(CLI::App& app, int& exitCode) {
   struct Args {
     std::string dataDir;
+    std::string contentDir;
     int missions = 10;
     std::uint32_t seed = 0;
     bool noAds = false;
@@ -172,8 +174,8 @@ void RegisterAutoplayCommand(CLI::App& app, int& exitCode) {
   };
   auto args = std::make_shared<Args>();
   CLI::App* autoplay = app.add_subcommand("autoplay", "Let the bot play missions from the current save");
-  autoplay->add_option("--data-dir", args->dataDir,
-                       "the data folder (default: $XDG_DATA_HOME/fieldops or ~/.local/share/fieldops)");
+  AddDataDirOption(*autoplay, args->dataDir);
+  AddContentDirOption(*autoplay, args->contentDir);
   autoplay->add_option("--missions", args->missions, "missions to play (default 10)")->check(CLI::Range(1, 1000000));
   autoplay->add_option("--seed", args->seed, "seed of the game's and the bot's random numbers (default 0)");
   autoplay->add_flag("--no-ads", args->noAds, "play without the ad service");
@@ -181,6 +183,7 @@ void RegisterAutoplayCommand(CLI::App& app, int& exitCode) {
   autoplay->callback([args, &exitCode] {
     AutoplayOptions options;
     options.host.dataDir = args->dataDir;
+    options.host.contentDir = args->contentDir;
     options.host.seed = args->seed;
     options.host.ads = !args->noAds;
     options.host.simulatedRewardClock = true;

@@ -7,7 +7,7 @@ namespace fieldops {
 GameRegistrar ContentRegistrar(std::string assetDir) {
   return [assetDir](Engine& engine, const HostOptions& options, const std::shared_ptr<RewardClock>& rewardClock) {
     ContentOptions content;
-    if (!assetDir.empty()) content.dataDir = assetDir;
+    content.dataDir = assetDir.empty() ? options.contentDir : assetDir;
     content.adsPresent = options.ads;
     content.simulatedRewardClock = options.simulatedRewardClock;
     content.rewardClock = rewardClock;

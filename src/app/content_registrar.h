@@ -8,8 +8,9 @@
 
 namespace fieldops {
 
-/// Registers the authored game on the host's Engine. `assetDir` names the folder of the data
-/// assets; empty uses the folder the game was built with.
+/// Registers the authored game on the host's Engine. `assetDir` names a folder of data assets;
+/// empty takes the host options' `contentDir`, and when that is empty too the content built into
+/// the program.
 GameRegistrar ContentRegistrar(std::string assetDir = {});
 
 }  // namespace fieldops

@@ -24,6 +24,8 @@ class RewardClock;
 struct HostOptions {
   /// The persistent data folder; empty keeps the engine's default (the user's data directory).
   std::string dataDir;
+  /// A folder of data assets to play instead of those built into the program; empty: built in.
+  std::string contentDir;
   /// Seeds the engine's random numbers and the shooter kit's shot spread.
   std::uint32_t seed = 0;
   /// Whether the local ad service exists.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/battlefield.h"
+#include "app/cli.h"
 #include "app/commands.h"
 #include "app/content_registrar.h"
 #include "app/player_driver.h"
@@ -26,6 +27,7 @@ namespace {
 
 struct PlayArgs {
   std::string dataDir;
+  std::string contentDir;
   std::uint32_t seed = 0;
   bool noAds = false;
 };
@@ -224,13 +226,14 @@ int RunTerminalSession(const HostOptions& options, const GameRegistrar& registra
 void RegisterPlayCommand(CLI::App& app, int& exitCode) {
   auto args = std::make_shared<PlayArgs>();
   CLI::App* play = app.add_subcommand("play", "Play the game in the terminal");
-  play->add_option("--data-dir", args->dataDir,
-                   "the data folder (default: $XDG_DATA_HOME/fieldops or ~/.local/share/fieldops)");
+  AddDataDirOption(*play, args->dataDir);
+  AddContentDirOption(*play, args->contentDir);
   play->add_option("--seed", args->seed, "seed of the game's random numbers (default 0)");
   play->add_flag("--no-ads", args->noAds, "play without the ad service");
   play->callback([args, &exitCode] {
     HostOptions options;
     options.dataDir = args->dataDir;
+    options.contentDir = args->contentDir;
     options.seed = args->seed;
     options.ads = !args->noAds;
     GameHost::InstallSignalHandlers();

@@ -289,7 +289,10 @@ constexpr std::string_view kTips = "tips.json";
 constexpr std::string_view kGame = "game.json";
 }  // namespace content_files
 
-/// Reads every data file of `directory` and checks the content (see above).
+class ContentSource;
+/// Reads every data file of `source` and checks the content (see above).
+ContentData LoadContent(const ContentSource& source);
+/// The same for the data files of `directory`.
 ContentData LoadContent(const std::filesystem::path& directory);
 
 /// Every sound name the game itself plays; the sound table must hold a row for each.

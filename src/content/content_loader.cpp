@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/content_data.h"
+#include "content/content_source.h"
 #include "content/json_field.h"
 #include "core/global_strings_container.h"
 
@@ -712,18 +713,18 @@ int LargestWaveOf(int killTarget, int increment) {
   return largest;
 }
 
-ContentData LoadContent(const std::filesystem::path& directory) {
+ContentData LoadContent(const ContentSource& source) {
   using namespace content_files;
   ContentData c;
-  c.sections = ReadSections(ReadJsonFile(directory, kSections));
-  c.levels = ReadLevels(ReadJsonFile(directory, kLevels));
-  c.weapons = ReadWeapons(ReadJsonFile(directory, kWeapons));
-  c.sounds = ReadSounds(ReadJsonFile(directory, kSounds));
-  c.drops = ReadDrops(ReadJsonFile(directory, kDrops));
-  c.enemies = ReadEnemies(ReadJsonFile(directory, kEnemies));
-  c.rewards = ReadRewards(ReadJsonFile(directory, kRewards));
-  c.tips = ReadTips(ReadJsonFile(directory, kTips));
-  c.game = ReadGame(ReadJsonFile(directory, kGame));
+  c.sections = ReadSections(source.Read(kSections));
+  c.levels = ReadLevels(source.Read(kLevels));
+  c.weapons = ReadWeapons(source.Read(kWeapons));
+  c.sounds = ReadSounds(source.Read(kSounds));
+  c.drops = ReadDrops(source.Read(kDrops));
+  c.enemies = ReadEnemies(source.Read(kEnemies));
+  c.rewards = ReadRewards(source.Read(kRewards));
+  c.tips = ReadTips(source.Read(kTips));
+  c.game = ReadGame(source.Read(kGame));
   CheckLevels(c);
   CheckWeapons(c);
   CheckSounds(c);

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "content/content_source.h"
 #include "content/scene_builders.h"
 #include "core/global_game_manager.h"
 #include "core/global_strings_container.h"
@@ -14,8 +15,6 @@
 #include "kits/rewards/reward_clock.h"
 
 namespace fieldops {
-
-std::filesystem::path DefaultContentDataDir() { return std::filesystem::path(FIELDOPS_CONTENT_DIR); }
 
 GameContent::GameContent(ContentData data, std::shared_ptr<RewardClock> rewardClock)
     : data_(std::move(data)), rewardClock_(std::move(rewardClock)) {
@@ -154,7 +153,7 @@ GameContent& RegisterGame(Engine& engine, const ContentOptions& options) {
   if (SceneManager::sceneCountInBuildSettings() != 0) {
     throw std::logic_error("RegisterGame needs an Engine without scenes");
   }
-  ContentData data = LoadContent(options.dataDir);
+  ContentData data = LoadContent(ContentSource::Folder(options.dataDir));
   std::shared_ptr<RewardClock> clock = options.rewardClock;
   if (!clock && options.simulatedRewardClock) clock = std::make_shared<SimulatedRewardClock>();
   auto content = std::make_shared<GameContent>(std::move(data), std::move(clock));

@@ -58,12 +58,9 @@ namespace fieldops {
 
 class RewardClock;
 
-/// The data folder the build was made with (src/content/data).
-std::filesystem::path DefaultContentDataDir();
-
 struct ContentOptions {
-  /// The folder of the JSON data assets.
-  std::filesystem::path dataDir = DefaultContentDataDir();
+  /// A folder of JSON data assets to read instead of the ones built into the program.
+  std::filesystem::path dataDir;
   /// Whether an ad-mediation service exists (the local one is installed when it does).
   bool adsPresent = true;
   /// The daily-reward calendar counts simulated time from a fixed epoch instead of the device's
@@ -160,8 +157,8 @@ class GameContent {
   Ref<GameObject> weaponItem_;
 };
 
-/// Loads the data assets of `options.dataDir` (ContentError naming the file and field when one
-/// is wrong), makes the game's assets, installs the platform services and registers the five
+/// Loads the data assets (those built in, or the folder `options.dataDir` names; ContentError
+/// naming the file and field when one is wrong), makes the game's assets, installs the platform services and registers the five
 /// scenes on `engine`, which must have none yet. The first Step loads scene 0.
 GameContent& RegisterGame(Engine& engine, const ContentOptions& options);
 
