@@ -1,5 +1,6 @@
 #include "app/save_document.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -7,6 +8,8 @@
 #include <type_traits>
 
 #include <nlohmann/json.hpp>
+
+#include "core/codec/record_layouts.h"
 
 namespace fieldops {
 namespace {
@@ -61,103 +64,76 @@ void AppendFloat(std::string& out, float value) {
 
 void AppendInt(std::string& out, std::int64_t value) { out += std::to_string(value); }
 
-// Member lists in wire order.
-class ObjectWriter {
- public:
-  explicit ObjectWriter(std::string& out) : out_(out) { out_.push_back('{'); }
-  ~ObjectWriter() { out_.push_back('}'); }
-  ObjectWriter(const ObjectWriter&) = delete;
-  ObjectWriter& operator=(const ObjectWriter&) = delete;
+// Each record is written and read member by member from the codec's member tables, so a
+// member's name, wire order and type are stated once, where the codec declares them.
+using codec_detail::Field;
+using codec_detail::FieldType;
 
-  std::string& Key(std::string_view name) {
-    if (!first_) out_.push_back(',');
-    first_ = false;
-    AppendString(out_, name);
-    out_.push_back(':');
-    return out_;
+// The member table of each record type.
+template <class R>
+constexpr const auto& MembersOf() {
+  if constexpr (std::is_same_v<R, SettingsValues>) {
+    return codec_detail::kSettingsFields;
+  } else if constexpr (std::is_same_v<R, LevelDetails>) {
+    return codec_detail::kLevelFields;
+  } else if constexpr (std::is_same_v<R, Weapon>) {
+    return codec_detail::kWeaponFields;
+  } else {
+    static_assert(std::is_same_v<R, WeaponUpgradeSettings>);
+    return codec_detail::kUpgradeFields;
   }
-  void Bool(std::string_view name, bool v) { Key(name) += v ? "true" : "false"; }
-  void Int(std::string_view name, std::int32_t v) { AppendInt(Key(name), v); }
-  void Float(std::string_view name, float v) { AppendFloat(Key(name), v); }
-  void String(std::string_view name, const std::optional<std::string>& v) {
-    std::string& out = Key(name);
-    if (v) {
-      AppendString(out, *v);
-    } else {
-      out += "null";
+}
+
+template <class R>
+void AppendRecord(std::string& out, const R& record);
+
+template <class R, std::size_t N>
+void AppendMembers(std::string& out, const R& record, const std::array<Field<R>, N>& fields) {
+  out.push_back('{');
+  for (std::size_t i = 0; i < N; ++i) {
+    const Field<R>& field = fields[i];
+    if (i > 0) out.push_back(',');
+    AppendString(out, field.name);
+    out.push_back(':');
+    switch (field.type) {
+      case FieldType::Boolean: out += record.*field.boolean ? "true" : "false"; break;
+      case FieldType::Int32: AppendInt(out, record.*field.int32); break;
+      case FieldType::Single: AppendFloat(out, record.*field.single); break;
+      case FieldType::String: {
+        const std::optional<std::string>& text = record.*field.string;
+        if (text) {
+          AppendString(out, *text);
+        } else {
+          out += "null";
+        }
+        break;
+      }
+      case FieldType::Object:
+        // The one object member of the records: a weapon's upgrade record.
+        if constexpr (std::is_same_v<R, Weapon>) {
+          if (record.weaponUpgradeSettings) {
+            AppendRecord(out, *record.weaponUpgradeSettings);
+          } else {
+            out += "null";
+          }
+        }
+        break;
     }
   }
-
- private:
-  std::string& out_;
-  bool first_ = true;
-};
-
-void AppendSettings(std::string& out, const SettingsValues& s) {
-  ObjectWriter o(out);
-  o.Bool("soundOn", s.soundOn);
-  o.Float("soundVolume", s.soundVolume);
-  o.Float("sensitivityValue", s.sensitivityValue);
-  o.Float("strafeValue", s.strafeValue);
+  out.push_back('}');
 }
 
-void AppendLevel(std::string& out, const LevelDetails& l) {
-  ObjectWriter o(out);
-  o.String("sectionName", l.sectionName);
-  o.Int("levelID", l.levelID);
-  o.Int("enemiesToSpawnAtLevelStart", l.enemiesToSpawnAtLevelStart);
-  o.Int("sectionNum", l.sectionNum);
-  o.Int("levelNum", l.levelNum);
-  o.Int("levelTime", l.levelTime);
-  o.Int("totalEnemiesToKill", l.totalEnemiesToKill);
-  o.Int("enemiesLeft", l.enemiesLeft);
-  o.Int("totalLevelsInSection", l.totalLevelsInSection);
-  o.Int("totalUnlockedLevels", l.totalUnlockedLevels);
-  o.Int("xpLevelRequired", l.xpLevelRequired);
+template <class R>
+void AppendRecord(std::string& out, const R& record) {
+  AppendMembers(out, record, MembersOf<R>());
 }
 
-void AppendUpgrade(std::string& out, const WeaponUpgradeSettings& u) {
-  ObjectWriter o(out);
-  o.Float("ammo", u.ammo);
-  o.Float("damage", u.damage);
-  o.Float("maxDamage", u.maxDamage);
-  o.Int("damageRemainingUpgrades", u.damageRemainingUpgrades);
-  o.Float("force", u.force);
-  o.Float("maxForce", u.maxForce);
-  o.Int("forceRemainingUpgrades", u.forceRemainingUpgrades);
-  o.Float("range", u.range);
-  o.Float("maxRange", u.maxRange);
-  o.Int("rangeRemainingUpgrades", u.rangeRemainingUpgrades);
-  o.Float("fireRate", u.fireRate);
-  o.Float("maxFireRate", u.maxFireRate);
-  o.Int("fireRateRemainingUpgrades", u.fireRateRemainingUpgrades);
-  o.Int("grenadeCount", u.grenadeCount);
-  o.Int("addToGrenades", u.addToGrenades);
-  o.Int("price", u.price);
-  o.Int("upgradePrice", u.upgradePrice);
-}
-
-void AppendWeapon(std::string& out, const Weapon& w) {
-  ObjectWriter o(out);
-  o.Int("weaponID", w.weaponID);
-  o.String("weaponName", w.weaponName);
-  o.String("weaponDetails", w.weaponDetails);
-  o.Bool("locked", w.locked);
-  o.Bool("isGrenade", w.isGrenade);
-  std::string& value = o.Key("weaponUpgradeSettings");
-  if (w.weaponUpgradeSettings) {
-    AppendUpgrade(value, *w.weaponUpgradeSettings);
-  } else {
-    value += "null";
-  }
-}
-
-template <class T, class Append>
-void AppendList(std::string& out, const std::vector<T>& items, Append append) {
+template <class T>
+void AppendList(std::string& out, const std::vector<T>& items) {
   out.push_back('[');
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (i > 0) out.push_back(',');
-    append(out, items[i]);
+    AppendRecord(out, items[i]);
   }
   out.push_back(']');
 }
@@ -170,20 +146,20 @@ void AppendList(std::string& out, const std::vector<T>& items, Append append) {
 
 std::string Found(const Json& j) { return std::string("found ") + j.type_name(); }
 
-// An object with exactly `keys`: a misspelt member must not silently turn into a zero.
-void ExpectMembers(const Json& j, const std::string& path, std::initializer_list<std::string_view> keys) {
+// An object with exactly the members of `fields`: a misspelt member must not silently turn into
+// a zero.
+template <class R, std::size_t N>
+void ExpectMembers(const Json& j, const std::string& path, const std::array<Field<R>, N>& fields) {
   if (!j.is_object()) Fail(path, "expected an object, " + Found(j));
   for (const auto& [key, value] : j.items()) {
     bool known = false;
-    for (std::string_view k : keys) known = known || key == k;
+    for (const Field<R>& field : fields) known = known || key == field.name;
     if (!known) Fail(path, "unknown member \"" + key + "\"");
   }
-  for (std::string_view k : keys) {
-    if (!j.contains(std::string(k))) Fail(path, "missing member \"" + std::string(k) + "\"");
+  for (const Field<R>& field : fields) {
+    if (!j.contains(std::string(field.name))) Fail(path, "missing member \"" + std::string(field.name) + "\"");
   }
 }
-
-const Json& Member(const Json& j, std::string_view key) { return j.at(std::string(key)); }
 
 std::int32_t Int32(const Json& j, const std::string& path) {
   if (j.is_number_integer()) {
@@ -225,83 +201,45 @@ std::optional<std::string> OptionalString(const Json& j, const std::string& path
   return j.get<std::string>();
 }
 
-SettingsValues SettingsFrom(const Json& j, const std::string& path) {
-  ExpectMembers(j, path, {"soundOn", "soundVolume", "sensitivityValue", "strafeValue"});
-  return {Boolean(Member(j, "soundOn"), path + ".soundOn"), Single(Member(j, "soundVolume"), path + ".soundVolume"),
-          Single(Member(j, "sensitivityValue"), path + ".sensitivityValue"),
-          Single(Member(j, "strafeValue"), path + ".strafeValue")};
+template <class R>
+R RecordFrom(const Json& j, const std::string& path);
+
+template <class R, std::size_t N>
+R MembersFrom(const Json& j, const std::string& path, const std::array<Field<R>, N>& fields) {
+  ExpectMembers(j, path, fields);
+  R record;
+  for (const Field<R>& field : fields) {
+    const Json& value = j.at(std::string(field.name));
+    const std::string at = path + "." + std::string(field.name);
+    switch (field.type) {
+      case FieldType::Boolean: record.*field.boolean = Boolean(value, at); break;
+      case FieldType::Int32: record.*field.int32 = Int32(value, at); break;
+      case FieldType::Single: record.*field.single = Single(value, at); break;
+      case FieldType::String: record.*field.string = OptionalString(value, at); break;
+      case FieldType::Object:
+        if constexpr (std::is_same_v<R, Weapon>) {
+          if (!value.is_null()) record.weaponUpgradeSettings = RecordFrom<WeaponUpgradeSettings>(value, at);
+        }
+        break;
+    }
+  }
+  return record;
 }
 
-LevelDetails LevelFrom(const Json& j, const std::string& path) {
-  ExpectMembers(j, path,
-                {"sectionName", "levelID", "enemiesToSpawnAtLevelStart", "sectionNum", "levelNum", "levelTime",
-                 "totalEnemiesToKill", "enemiesLeft", "totalLevelsInSection", "totalUnlockedLevels", "xpLevelRequired"});
-  const auto i = [&](std::string_view key) { return Int32(Member(j, key), path + "." + std::string(key)); };
-  LevelDetails l;
-  l.sectionName = OptionalString(Member(j, "sectionName"), path + ".sectionName");
-  l.levelID = i("levelID");
-  l.enemiesToSpawnAtLevelStart = i("enemiesToSpawnAtLevelStart");
-  l.sectionNum = i("sectionNum");
-  l.levelNum = i("levelNum");
-  l.levelTime = i("levelTime");
-  l.totalEnemiesToKill = i("totalEnemiesToKill");
-  l.enemiesLeft = i("enemiesLeft");
-  l.totalLevelsInSection = i("totalLevelsInSection");
-  l.totalUnlockedLevels = i("totalUnlockedLevels");
-  l.xpLevelRequired = i("xpLevelRequired");
-  return l;
+template <class R>
+R RecordFrom(const Json& j, const std::string& path) {
+  return MembersFrom(j, path, MembersOf<R>());
 }
 
-WeaponUpgradeSettings UpgradeFrom(const Json& j, const std::string& path) {
-  ExpectMembers(j, path,
-                {"ammo", "damage", "maxDamage", "damageRemainingUpgrades", "force", "maxForce", "forceRemainingUpgrades",
-                 "range", "maxRange", "rangeRemainingUpgrades", "fireRate", "maxFireRate", "fireRateRemainingUpgrades",
-                 "grenadeCount", "addToGrenades", "price", "upgradePrice"});
-  const auto f = [&](std::string_view key) { return Single(Member(j, key), path + "." + std::string(key)); };
-  const auto i = [&](std::string_view key) { return Int32(Member(j, key), path + "." + std::string(key)); };
-  WeaponUpgradeSettings u;
-  u.ammo = f("ammo");
-  u.damage = f("damage");
-  u.maxDamage = f("maxDamage");
-  u.damageRemainingUpgrades = i("damageRemainingUpgrades");
-  u.force = f("force");
-  u.maxForce = f("maxForce");
-  u.forceRemainingUpgrades = i("forceRemainingUpgrades");
-  u.range = f("range");
-  u.maxRange = f("maxRange");
-  u.rangeRemainingUpgrades = i("rangeRemainingUpgrades");
-  u.fireRate = f("fireRate");
-  u.maxFireRate = f("maxFireRate");
-  u.fireRateRemainingUpgrades = i("fireRateRemainingUpgrades");
-  u.grenadeCount = i("grenadeCount");
-  u.addToGrenades = i("addToGrenades");
-  u.price = i("price");
-  u.upgradePrice = i("upgradePrice");
-  return u;
-}
-
-Weapon WeaponFrom(const Json& j, const std::string& path) {
-  ExpectMembers(j, path, {"weaponID", "weaponName", "weaponDetails", "locked", "isGrenade", "weaponUpgradeSettings"});
-  Weapon w;
-  w.weaponID = Int32(Member(j, "weaponID"), path + ".weaponID");
-  w.weaponName = OptionalString(Member(j, "weaponName"), path + ".weaponName");
-  w.weaponDetails = OptionalString(Member(j, "weaponDetails"), path + ".weaponDetails");
-  w.locked = Boolean(Member(j, "locked"), path + ".locked");
-  w.isGrenade = Boolean(Member(j, "isGrenade"), path + ".isGrenade");
-  const Json& upgrade = Member(j, "weaponUpgradeSettings");
-  if (!upgrade.is_null()) w.weaponUpgradeSettings = UpgradeFrom(upgrade, path + ".weaponUpgradeSettings");
-  return w;
-}
-
-template <class T, class From>
-RecordList<T> ListFrom(const Json& j, const std::string& path, From from) {
+template <class T>
+RecordList<T> ListFrom(const Json& j, const std::string& path) {
   if (!j.is_array()) Fail(path, "expected an array, " + Found(j));
   if (j.size() > static_cast<std::size_t>(kMaxListRecords)) {
     Fail(path, "more than the " + std::to_string(kMaxListRecords) + " records a list may hold");
   }
   RecordList<T> list;
   list.items.reserve(j.size());
-  for (std::size_t i = 0; i < j.size(); ++i) list.items.push_back(from(j[i], path + "[" + std::to_string(i) + "]"));
+  for (std::size_t i = 0; i < j.size(); ++i) list.items.push_back(RecordFrom<T>(j[i], path + "[" + std::to_string(i) + "]"));
   list.capacity = static_cast<std::int32_t>(list.items.size());
   return list;
 }
@@ -318,14 +256,20 @@ SaveRootKind KindFrom(const Json& j, const std::string& path) {
 // Applies a `lists` entry to the next list root.
 template <class List>
 void ApplyShape(List& list, const Json& shape, const std::string& path) {
-  ExpectMembers(shape, path, {"capacity", "version"});
-  const std::int32_t capacity = Int32(Member(shape, "capacity"), path + ".capacity");
+  if (!shape.is_object()) Fail(path, "expected an object, " + Found(shape));
+  for (const auto& [key, value] : shape.items()) {
+    if (key != "capacity" && key != "version") Fail(path, "unknown member \"" + key + "\"");
+  }
+  for (const char* key : {"capacity", "version"}) {
+    if (!shape.contains(key)) Fail(path, std::string("missing member \"") + key + "\"");
+  }
+  const std::int32_t capacity = Int32(shape.at("capacity"), path + ".capacity");
   if (capacity < static_cast<std::int32_t>(list.items.size())) {
     Fail(path + ".capacity", "capacity " + std::to_string(capacity) + " is smaller than the list's " +
                                  std::to_string(list.items.size()) + " records");
   }
   list.capacity = capacity;
-  list.version = Int32(Member(shape, "version"), path + ".version");
+  list.version = Int32(shape.at("version"), path + ".version");
 }
 
 }  // namespace
@@ -344,15 +288,11 @@ std::string DocumentJson(std::span<const SaveRoot> roots) {
         [&](const auto& root) {
           using T = std::decay_t<decltype(root)>;
           if constexpr (std::is_same_v<T, SettingsValues>) {
-            AppendSettings(out, root);
+            AppendRecord(out, root);
           } else if constexpr (std::is_same_v<T, std::int32_t>) {
             AppendInt(out, root);
           } else {
-            if constexpr (std::is_same_v<T, LevelList>) {
-              AppendList(out, root.items, AppendLevel);
-            } else {
-              AppendList(out, root.items, AppendWeapon);
-            }
+            AppendList(out, root.items);
             if (!lists.empty()) lists.push_back(',');
             lists += "{\"capacity\":" + std::to_string(root.capacity) + ",\"version\":" + std::to_string(root.version) + "}";
           }
@@ -403,14 +343,14 @@ std::vector<SaveRoot> DocumentRoots(std::string_view text) {
   for (std::size_t i = 0; i < kinds.size(); ++i) {
     const std::string path = "values[" + std::to_string(i) + "]";
     switch (KindFrom(kinds[i], "messages[" + std::to_string(i) + "]")) {
-      case SaveRootKind::Settings: roots.emplace_back(SettingsFrom(values[i], path)); break;
+      case SaveRootKind::Settings: roots.emplace_back(RecordFrom<SettingsValues>(values[i], path)); break;
       case SaveRootKind::Int32: roots.emplace_back(Int32(values[i], path)); break;
       case SaveRootKind::Levels:
-        roots.emplace_back(ListFrom<LevelDetails>(values[i], path, LevelFrom));
+        roots.emplace_back(ListFrom<LevelDetails>(values[i], path));
         ++listCount;
         break;
       case SaveRootKind::Weapons:
-        roots.emplace_back(ListFrom<Weapon>(values[i], path, WeaponFrom));
+        roots.emplace_back(ListFrom<Weapon>(values[i], path));
         ++listCount;
         break;
     }
