@@ -7,9 +7,9 @@
 //
 // Order of the death handlers: the mission manager counts a kill before the spawner does, so
 // after a wave's last kill the counter shows the next wave's size (the manager's decrement first,
-// the spawner's report last). The spawner subscribes when it is activated and, on its first frame,
-// when every object of the scene has been activated, moves the manager's handler in front of its
-// own; from then on each raise runs the manager first whatever order the two were activated in.
+// the spawner's report last). The manager subscribes with AddFirst, which puts its handler ahead
+// of every ordinary one; the spawner subscribes normally when it is enabled, so each raise runs
+// the manager first whatever order the two were enabled in.
 //
 // Choices where the plan leaves room:
 // - An enemy whose spawn fails (no point found around the player, or the pool has no character

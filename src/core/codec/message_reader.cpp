@@ -25,7 +25,8 @@ using nrbf::RecordType;
 
 constexpr int kMaxArrayRank = 32;
 
-// The classes whose objects become records; everything else is read and dropped.
+// The classes whose objects become records. A message naming any other class is not a save of
+// this game and is refused, even where the class is reached only through a dropped member.
 enum class KnownClass : std::uint8_t { None, Settings, Level, Weapon, Upgrade, LevelList, WeaponList, Int32 };
 
 std::string_view ClassLabel(KnownClass known) {
@@ -717,15 +718,39 @@ class Reader {
     return static_cast<BinaryType>(code);
   }
 
+  // Whether a class name, with its library (empty for a system class), is one of the types a
+  // save holds: a record class, a list, the boxed integer or a list's element array.
+  static bool IsKnownType(std::string_view name, bool system, std::string_view library) {
+    if (Classify(name, system, library) != KnownClass::None) return true;
+    return !system && library == nrbf::kGameLibrary &&
+           (name == nrbf::kLevelArrayClass || name == nrbf::kWeaponArrayClass);
+  }
+
+  [[noreturn]] void FailUnknownType(std::string_view name, bool system, std::string_view library,
+                                    std::size_t at) const {
+    std::string what = (system ? "system class " : "class ") + Printable(name);
+    if (!system && library != nrbf::kGameLibrary) what += " of library " + Printable(library);
+    Fail(what + " names no known type", at);
+  }
+
   void ReadTypeDetails(TypeInfo& info) {
     switch (info.type) {
       case BinaryType::Primitive:
       case BinaryType::PrimitiveArray: info.primitive = Primitive("member type information"); break;
-      case BinaryType::SystemClass: info.className = Text("class name"); break;
+      case BinaryType::SystemClass: {
+        const std::size_t at = Pos();
+        info.className = Text("class name");
+        if (!IsKnownType(info.className, true, {})) FailUnknownType(info.className, true, {}, at);
+        break;
+      }
       case BinaryType::Class: {
+        const std::size_t nameAt = Pos();
         info.className = Text("class name");
         const std::size_t at = Pos();
         info.library = LibraryName(I32("class type information"), at);
+        if (!IsKnownType(info.className, false, info.library)) {
+          FailUnknownType(info.className, false, info.library, nameAt);
+        }
         break;
       }
       default: break;
@@ -810,6 +835,7 @@ class Reader {
     }
 
     const KnownClass known = Classify(className, system, library);
+    if (known == KnownClass::None) FailUnknownType(className, system, library, at);
     const std::span<const FieldInfo> fields = FieldsOf(known);
     const auto firstMember = static_cast<std::uint32_t>(t_.members.size());
     std::uint32_t seen = 0;

@@ -12,10 +12,13 @@
 // Reading accepts any message of that part of the format: ids in any order and with gaps,
 // forward references, objects and strings written in place, members in any order. Members a
 // record lacks are read by their declared types and dropped; members a message lacks stay
-// zero, false or absent (not at the records' construction defaults). A known member whose
-// declared wire type is not the field's type (an Int32 field sent as Single, say) is refused
-// with an error naming it: converting would silently change a value. Text that is not valid
-// UTF-8 has each bad sequence replaced by U+FFFD, as the reference reader does.
+// zero, false or absent (not at the records' construction defaults). Every class the message
+// names (in a class record, a member's or an array's type information) must be one of the
+// save's types, even where only a dropped member reaches it: a message naming another class is
+// not a save of this game. A known member whose declared wire type is not the field's type (an
+// Int32 field sent as Single, say) is refused with an error naming it: converting would
+// silently change a value. Text that is not valid UTF-8 has each bad sequence replaced by
+// U+FFFD, as the reference reader does.
 //
 // Every fault is a CodecError with the byte offset: truncation, unknown records, undefined or
 // duplicate ids, wrong classes, roots of another kind. Input is hostile: a length is checked

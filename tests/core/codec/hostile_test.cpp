@@ -140,7 +140,7 @@ const HostileCase kCases[] = {
        m.ClassRecord(false, 1, "SettingsValues", {}, 3).End();
        return at;
      },
-     "root object 1 is class 'SettingsValues', not a save record"},
+     "class 'SettingsValues' of library 'Assembly-CSharp' names no known type"},
     {"UnknownRecordByte",
      [](B& m) {
        m.Header();
@@ -189,7 +189,7 @@ const HostileCase kCases[] = {
      "ClassWithId refers to metadata id 3, which no earlier class record defines"},
     {"NullRunAsAMemberValue",
      [](B& m) {
-       m.Header().ClassRecord(true, 1, "Boxed", {B::Object("value")});
+       m.Header().ClassRecord(true, 1, "System.Int32", {B::Object("value")});
        const std::size_t at = m.size();
        m.U8(0x0D).U8(3).End();
        return at;
@@ -198,8 +198,8 @@ const HostileCase kCases[] = {
     {"NestingBeyondTheLimit",
      [](B& m) {
        m.Header();
-       // Each object holds the next one inline as its only member.
-       for (int depth = 0; depth < 40; ++depth) m.ClassRecord(true, depth + 1, "Box", {B::Object("inner")});
+       // Each object holds the next one inline in a member the reader drops.
+       for (int depth = 0; depth < 40; ++depth) m.ClassRecord(true, depth + 1, "System.Int32", {B::Object("inner")});
        return kAnyOffset;
      },
      "objects nested more than 32 deep"},

@@ -229,18 +229,18 @@ TEST(Members, MissingOnesAreZeroNotTheConstructionDefaults) {
 
 TEST(Members, UnknownOnesOfEveryKindAreReadAndDropped) {
   using B = MessageBuilder;
-  // Before and between the known members: an Int64, a string, an inline object of an unknown
-  // class holding a string, an Int32[] array, an Object member holding a boxed Double, a
-  // Decimal and a Char.
+  // Before and between the known members: an Int64, a string, an inline object of a known
+  // class holding a string of its own, an Int32[] array, an Object member holding a boxed
+  // Double, a Decimal and a Char.
   const Bytes bytes = SettingsMessage(
-      {B::Primitive("old64", 9), B::Primitive("soundOn", 1), B::String("note"), B::Class("extra", "Extra", 2),
-       B::Primitive("soundVolume", 11), {"numbers", 7, {8}}, B::Object("boxed"), B::Primitive("price", 5),
+      {B::Primitive("old64", 9), B::Primitive("soundOn", 1), B::String("note"),
+       B::Class("extra", "LevelDetails", 2), B::Primitive("soundVolume", 11), {"numbers", 7, {8}}, B::Object("boxed"), B::Primitive("price", 5),
        B::Primitive("letter", 3), B::Primitive("strafeValue", 11), B::Primitive("sensitivityValue", 11)},
       [](B& m) {
         m.I32(1).I32(2);  // old64
         m.U8(1);          // soundOn
         m.String(10, "dropped note");
-        m.ClassRecord(false, 11, "Extra", {B::String("inner"), B::Primitive("n", 8)}).String(12, "inner text").I32(5);
+        m.ClassRecord(false, 11, "LevelDetails", {B::String("inner"), B::Primitive("n", 8)}).String(12, "inner text").I32(5);
         m.F32(0.25f);                                        // soundVolume
         m.U8(0x0F).I32(13).I32(3).U8(8).I32(1).I32(2).I32(3);  // ArraySinglePrimitive
         m.U8(0x08).U8(6).I32(0).I32(0);                      // MemberPrimitiveTyped Double
@@ -249,6 +249,53 @@ TEST(Members, UnknownOnesOfEveryKindAreReadAndDropped) {
         m.F32(0.5f).F32(1.5f);
       });
   EXPECT_EQ(ReadOne<SettingsValues>(bytes), (SettingsValues{true, 0.25f, 1.5f, 0.5f}));
+}
+
+TEST(Members, AClassOfNoKnownTypeFailsEvenInADroppedMember) {
+  using B = MessageBuilder;
+  const std::string guid = "System.Guid";
+  B::Member systemMember = {"extra", 3, {static_cast<std::uint8_t>(guid.size())}};  // a system class
+  systemMember.extra.insert(systemMember.extra.end(), guid.begin(), guid.end());
+  struct Case {
+    const char* name;
+    std::vector<B::Member> members;
+    std::function<void(B&)> values;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"inline object",
+       {B::Object("extra")},
+       [](B& m) { m.ClassRecord(false, 5, "Bonus", {B::Primitive("n", 8)}).I32(1); },
+       "class 'Bonus' names no known type"},
+      {"object written after the record",
+       {B::Object("extra"), B::Primitive("soundOn", 1)},
+       [](B& m) { m.Reference(5).U8(1).ClassRecord(false, 5, "Bonus", {}); },
+       "class 'Bonus' names no known type"},
+      {"only the member's declared class, its value null",
+       {B::Class("extra", "Bonus", 2)},
+       [](B& m) { m.Null(); },
+       "class 'Bonus' names no known type"},
+      {"a record class of another library",
+       {B::Object("extra")},
+       [](B& m) { m.U8(0x0C).I32(7).Text("Other").ClassRecord(false, 5, "LevelDetails", {}, 7); },
+       "class 'LevelDetails' of library 'Other' names no known type"},
+      {"an array of an unknown element class",
+       {B::Object("extra")},
+       [](B& m) { m.ClassArray(5, 1, "Bonus").Null(); },
+       "class 'Bonus' names no known type"},
+      {"a dropped member's system class", {systemMember}, [](B& m) { m.Null(); },
+       "system class 'System.Guid' names no known type"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes bytes = SettingsMessage(c.members, c.values);
+    try {
+      (void)ReadOne<SettingsValues>(bytes);
+      ADD_FAILURE() << "decoded";
+    } catch (const CodecError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+    }
+  }
 }
 
 TEST(Members, AKnownMemberOfAnotherWireTypeIsRejectedByName) {
