@@ -308,9 +308,5 @@ std::string SlotPicture(const WeaponsData& weapons, int slot);
 int HighestSlot(const WeaponsData& weapons);
 /// The enemy variants (indices into `variants`) fighting at level `level` of `section`.
 std::vector<int> RosterFor(const EnemiesData& enemies, int section, int level);
-/// The kill target's first wave and the largest wave of its plan, as the level catalogue and the
-/// wave spawner work them out.
-int FirstWaveOf(int killTarget);
-int LargestWaveOf(int killTarget, int increment);
 
 }  // namespace fieldops

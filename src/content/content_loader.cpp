@@ -699,20 +699,6 @@ std::vector<int> RosterFor(const EnemiesData& enemies, int section, int level) {
   return roster;
 }
 
-int FirstWaveOf(int killTarget) { return killTarget > 2 ? killTarget / 2 : killTarget; }
-
-int LargestWaveOf(int killTarget, int increment) {
-  const int first = FirstWaveOf(killTarget);
-  if (first <= 0) return 0;
-  int largest = first;
-  int extra = 0;
-  for (int i = first; i < killTarget; i += first) {
-    largest = std::max(largest, first + extra);
-    extra += increment;
-  }
-  return largest;
-}
-
 ContentData LoadContent(const ContentSource& source) {
   using namespace content_files;
   ContentData c;

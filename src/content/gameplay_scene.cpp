@@ -14,6 +14,7 @@
 #include "content/player_rig.h"
 #include "content/scene_builders.h"
 #include "content/ui_factory.h"
+#include "core/wave_plan.h"
 #include "engine/audio_source.h"
 #include "engine/box_collider.h"
 #include "frontend/settings_panel.h"

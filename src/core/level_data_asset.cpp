@@ -8,6 +8,7 @@
 #include "core/codec/save_record_codec.h"
 #include "core/core_views.h"
 #include "core/global_game_manager.h"
+#include "core/wave_plan.h"
 #include "engine/debug.h"
 
 namespace fieldops {
@@ -45,10 +46,7 @@ void LevelDataAsset::UpdateLevelData(int currentSectionNumber, int levelNum) {
   }
   LevelDetails& record = *levels[static_cast<std::size_t>(currentSectionNumber)];
   record.totalEnemiesToKill = enemiesToKillCount[static_cast<std::size_t>(levelNum)];
-  // The first wave is half the target so that later waves have enemies left to send; a target
-  // of one or two comes in one wave.
-  record.enemiesToSpawnAtLevelStart =
-      record.totalEnemiesToKill > 2 ? record.totalEnemiesToKill / 2 : record.totalEnemiesToKill;
+  record.enemiesToSpawnAtLevelStart = FirstWaveOf(record.totalEnemiesToKill);
   record.enemiesLeft = record.totalEnemiesToKill;
   record.levelNum = levelNum;
 }

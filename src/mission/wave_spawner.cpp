@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "core/wave_plan.h"
 #include "engine/debug.h"
 #include "engine/math.h"
 #include "engine/random.h"
@@ -118,18 +119,9 @@ void WaveSpawner::SetUpMission() {
 }
 
 void WaveSpawner::BuildWavePlan() {
-  enemiesPerWaveList.clear();
-  enemiesPerWaveCount = 0;
-  const int first = firstWaveEnemyCount;
   const int target = levelDetails ? levelDetails->totalEnemiesToKill : 0;
-  // A first wave of no enemies has no multiples to plan by.
-  if (first <= 0) return;
-  for (int i = 0; i < target; ++i) {
-    if (i >= first && i % first == 0) {
-      enemiesPerWaveList.push_back(first + enemiesPerWaveCount);
-      enemiesPerWaveCount += nextWaveEnemiesIncrement;
-    }
-  }
+  PlanWaves(firstWaveEnemyCount, target, nextWaveEnemiesIncrement, enemiesPerWaveList);
+  enemiesPerWaveCount = static_cast<int>(enemiesPerWaveList.size()) * nextWaveEnemiesIncrement;
 }
 
 int WaveSpawner::PlanEntry(int index) const {

@@ -10,6 +10,7 @@
 
 #include "content/content_data.h"
 #include "content/content_error.h"
+#include "core/wave_plan.h"
 #include "content_test_support.h"
 
 namespace fieldops {
@@ -166,18 +167,6 @@ TEST_F(ShippedContent, EveryTestingSwitchIsOff) {
   EXPECT_FALSE(c().game.unlockAllLevelsByDefault);
   EXPECT_FALSE(c().game.unlockAllWeaponsByDefault);
   EXPECT_FALSE(c().tips.tips.empty());
-}
-
-TEST(WavePlan, FirstAndLargestWaveFollowTheCatalogueAndSpawnerRules) {
-  struct Case {
-    int target, increment, first, largest;
-  };
-  const Case cases[] = {{1, 1, 1, 1}, {2, 1, 2, 2}, {3, 1, 1, 2}, {7, 1, 3, 4},
-                        {10, 1, 5, 5}, {11, 1, 5, 6}, {13, 2, 6, 8}, {23, 1, 11, 12}};
-  for (const Case& k : cases) {
-    EXPECT_EQ(FirstWaveOf(k.target), k.first) << k.target;
-    EXPECT_EQ(LargestWaveOf(k.target, k.increment), k.largest) << k.target;
-  }
 }
 
 // --- Broken files and fields ---

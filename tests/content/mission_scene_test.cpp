@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/global_game_manager.h"
+#include "core/wave_plan.h"
 #include "engine/nav_mesh.h"
 #include "kits/pool/pool_manager.h"
 #include "kits/pool/spawn_pool.h"

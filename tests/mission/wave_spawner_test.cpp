@@ -1,4 +1,4 @@
-// Whole missions with real waves: the wave plan, the wave states, the three-second wait (in game
+// Whole missions with real waves: the wave plan in play, the wave states, the three-second wait (in game
 // time, frozen by the pause, cut short by the skip button), companions, the variants' guns, the
 // order of the two death handlers, and the waves that must still end when a spawn fails.
 
@@ -8,27 +8,6 @@
 
 namespace fieldops::testing {
 namespace {
-
-TEST(WavePlanTest, OneEntryPerMultipleOfTheFirstWaveBelowTheKillTarget) {
-  struct Case {
-    int kills, first, increment;
-    std::vector<int> plan;
-  };
-  const Case cases[] = {
-      {11, 5, 1, {5, 6}}, {13, 4, 2, {4, 6, 8}}, {10, 5, 1, {5}}, {2, 2, 1, {}},
-      {7, 3, 1, {3, 4}},  {0, 0, 1, {}},
-  };
-  Engine engine;
-  WaveSpawner& spawner = GameObject::Create("Spawner").AddComponent<WaveSpawner>();
-  for (const Case& c : cases) {
-    spawner.levelDetails = std::make_shared<LevelDetails>();
-    spawner.levelDetails->totalEnemiesToKill = c.kills;
-    spawner.firstWaveEnemyCount = c.first;
-    spawner.nextWaveEnemiesIncrement = c.increment;
-    spawner.BuildWavePlan();
-    EXPECT_EQ(spawner.enemiesPerWaveList, c.plan) << c.kills << " kills, first wave " << c.first;
-  }
-}
 
 class WaveSpawnerTest : public ::testing::Test, public CombatWorld {};
 
