@@ -22,9 +22,17 @@ bool IsMarkupTag(std::string_view tag) {
 }  // namespace
 
 std::string Text::plainText() const {
-  if (!supportRichText_) return text_;
   std::string out;
   out.reserve(text_.size());
+  AppendPlainText(out);
+  return out;
+}
+
+void Text::AppendPlainText(std::string& out) const {
+  if (!supportRichText_) {
+    out += text_;
+    return;
+  }
   std::size_t i = 0;
   while (i < text_.size()) {
     if (text_[i] == '<') {
@@ -38,7 +46,6 @@ std::string Text::plainText() const {
     out.push_back(text_[i]);
     ++i;
   }
-  return out;
 }
 
 }  // namespace fieldops

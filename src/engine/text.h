@@ -29,6 +29,8 @@ class Text final : public Component {
   /// The text as a player reads it: with rich text on, markup tags (<b>, <color=red>, </color>,
   /// ...) are removed; anything else that contains '<' is kept as written.
   std::string plainText() const;
+  /// The same, appended to `out` (which keeps its storage: readers that run every frame).
+  void AppendPlainText(std::string& out) const;
 
  private:
   std::string text_;

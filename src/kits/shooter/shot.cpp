@@ -7,6 +7,7 @@
 #include "engine/rigidbody.h"
 #include "engine/transform.h"
 #include "kits/shooter/hit_zone.h"
+#include "kits/shooter/combat_log.h"
 
 namespace fieldops {
 
@@ -15,8 +16,10 @@ Collider* Shot::Fire(Vector3 origin, Vector3 direction, float range, float damag
   RaycastHit hit;
   if (!Physics::Raycast(origin, direction, hit, range, Physics::kDefaultRaycastLayers,
                         QueryTriggerInteraction::Ignore)) {
+    CombatLog::RecordShot(origin, origin + direction.normalized() * range, false, isPlayer);
     return nullptr;
   }
+  CombatLog::RecordShot(origin, hit.point, true, isPlayer);
   return Deliver(hit, origin, direction, damage, force, attacker, isPlayer) ? hit.collider : nullptr;
 }
 

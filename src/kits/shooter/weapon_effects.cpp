@@ -12,6 +12,7 @@
 #include "kits/shooter/hit_zone.h"
 #include "kits/shooter/player_character.h"
 #include "kits/shooter/projectile.h"
+#include "kits/shooter/combat_log.h"
 
 namespace fieldops {
 
@@ -105,6 +106,7 @@ int WeaponEffects::Explode(Vector3 center, float radius, float damage, float for
   (void)force;
   ++explosions;
   lastExplosionPosition = center;
+  CombatLog::RecordBlast(center, radius, isPlayer);
   if (explosionEffectsEnabled) ShowEffect(center);
   if (!(radius > 0.0f)) return 0;
 

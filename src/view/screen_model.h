@@ -1,0 +1,187 @@
+#pragma once
+// ScreenModel: what a person sees on the screen now, in one record that every front end reads
+// (the terminal, the bot, the tests, the browser page through its JSON form): the scene, the
+// coins, the screen the layout was made for, every shown control and text, and in a mission the
+// HUD and the world around the player.
+//
+// It is plain data: ScreenModelBuilder fills it from the live game, EncodeScreenModel writes it as
+// JSON. Lists are ReusedLists, so building into the same model every frame does not allocate once
+// the lists and strings have grown to the screen's size.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "view/reused_list.h"
+
+namespace fieldops {
+
+enum class ControlKind : std::uint8_t { Button, Toggle, Slider, Input, Link, Touch };
+
+/// "button", "toggle", ... as the JSON form spells them.
+std::string_view ControlKindName(ControlKind kind);
+
+/// A rectangle on the screen in pixels: origin at the top left, y down.
+struct ScreenRect {
+  float x = 0.0f;
+  float y = 0.0f;
+  float width = 0.0f;
+  float height = 0.0f;
+
+  Vector2 centre() const { return {x + width * 0.5f, y + height * 0.5f}; }
+};
+
+struct ModelControl {
+  /// Stays the same while the control stays on screen: its object's path, its instance id and,
+  /// for a link, the link's name.
+  std::string key;
+  /// The object's name.
+  std::string name;
+  /// What a person reads on it: its own texts, else its caption, else the object's name.
+  std::string label;
+  ControlKind kind = ControlKind::Button;
+  /// Shown and interactable: a press can reach it unless something covers it.
+  bool enabled = false;
+  /// A toggle's state (0 or 1) or a slider's value; `hasValue` says whether there is one.
+  bool hasValue = false;
+  float value = 0.0f;
+  float minValue = 0.0f;
+  float maxValue = 0.0f;
+  ScreenRect rect;
+  /// The name of what lies over the control's centre and catches a press there; empty when
+  /// nothing does.
+  std::string coveredBy;
+  /// A link's name (what a tap reports); empty for other kinds.
+  std::string linkName;
+  /// The widget: Button, Toggle, Slider, InputField, TextWithLinks or the touch control.
+  Ref<Component> widget;
+};
+
+struct ModelText {
+  /// What the value means ("Kills", "Damage"), from content; empty for a text that says itself.
+  std::string caption;
+  std::string text;
+  /// The text's object name.
+  std::string name;
+};
+
+struct ModelWeapon {
+  int slot = 0;
+  std::string name;
+  /// Rounds loaded, and the reserve.
+  int ammo = 0;
+  int reserve = 0;
+  bool reloading = false;
+};
+
+struct ModelHud {
+  /// Both counted from 1.
+  int section = 0;
+  int level = 0;
+  float timeLeft = 0.0f;
+  int enemiesLeft = 0;
+  float health = 0.0f;
+  float maxHealth = 0.0f;
+  int grenades = 0;
+  int kills = 0;
+  int headShots = 0;
+  bool paused = false;
+  bool zoomed = false;
+  bool dead = false;
+  /// "running", "completed" or "failed".
+  std::string_view outcome = "running";
+  ModelWeapon weapon;
+};
+
+/// A position and a heading: yaw in degrees (0 along +z, turning right positive) and pitch in
+/// degrees (positive looks down).
+struct ModelPose {
+  Vector3 position;
+  float yaw = 0.0f;
+  float pitch = 0.0f;
+};
+
+enum class SoldierSide : std::uint8_t { Enemy, Companion };
+
+struct ModelSoldier {
+  /// New each time the soldier is handed out; never reused within a run.
+  std::uint64_t id = 0;
+  SoldierSide side = SoldierSide::Enemy;
+  ModelPose pose;
+  float health = 0.0f;
+  float maxHealth = 0.0f;
+  /// "idle", "walking", "attacking" or "dead".
+  std::string_view state = "idle";
+  /// Metres from the player, and degrees off the player's heading (right positive).
+  float distance = 0.0f;
+  float bearing = 0.0f;
+  /// The controller, for commands that aim at it.
+  Ref<Component> character;
+};
+
+struct ModelDrop {
+  std::uint64_t id = 0;
+  /// "coins", "health", "ammo", "gun" or "drop".
+  std::string_view kind = "drop";
+  Vector3 position;
+  /// For a gun: its weapon slot, else 0.
+  int weaponSlot = 0;
+  float distance = 0.0f;
+  float bearing = 0.0f;
+  Ref<GameObject> object;
+};
+
+struct ModelShot {
+  Vector3 from;
+  Vector3 to;
+  bool hit = false;
+  bool byPlayer = false;
+};
+
+struct ModelBlast {
+  Vector3 center;
+  float radius = 0.0f;
+  bool byPlayer = false;
+};
+
+struct ModelSound {
+  std::string clip;
+  std::string source;
+};
+
+struct ModelWorld {
+  ModelPose player;
+  /// The eye: where the camera sits and where it looks.
+  ModelPose camera;
+  ReusedList<ModelSoldier> soldiers;
+  ReusedList<ModelDrop> drops;
+  ReusedList<ModelShot> shots;
+  ReusedList<ModelBlast> blasts;
+  ReusedList<ModelSound> sounds;
+};
+
+struct ScreenModel {
+  std::string scene;
+  /// The profile's coins; -1 before the game manager is there.
+  int coins = -1;
+  /// The screen the layout was made for, in pixels.
+  int screenWidth = 0;
+  int screenHeight = 0;
+  ReusedList<ModelControl> controls;
+  /// Shown texts that are no control's label, in scene order.
+  ReusedList<ModelText> texts;
+  /// A mission is on screen: `hud` and `world` hold.
+  bool inMission = false;
+  ModelHud hud;
+  ModelWorld world;
+
+  /// The control with this key, or null.
+  const ModelControl* Find(std::string_view key) const;
+  /// Whether some shown text or label contains `fragment` (case-sensitive).
+  bool ContainsText(std::string_view fragment) const;
+};
+
+}  // namespace fieldops

@@ -1,0 +1,482 @@
+#include "view/screen_model_builder.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+
+#include "core/global_game_data_asset.h"
+#include "core/global_game_manager.h"
+#include "core/level_data_asset.h"
+#include "core/weapon_data_asset.h"
+#include "engine/audio_log.h"
+#include "engine/button.h"
+#include "engine/canvas.h"
+#include "engine/canvas_group.h"
+#include "engine/game_object.h"
+#include "engine/input_field.h"
+#include "engine/scene_manager.h"
+#include "engine/slider.h"
+#include "engine/text.h"
+#include "engine/time.h"
+#include "engine/toggle.h"
+#include "engine/transform.h"
+#include "kits/input/touch_button.h"
+#include "kits/links/text_with_links.h"
+#include "kits/pool/pool_manager.h"
+#include "kits/pool/spawn_pool.h"
+#include "kits/shooter/character_ai.h"
+#include "kits/shooter/character_damage.h"
+#include "kits/shooter/combat_log.h"
+#include "kits/shooter/dropped_gun.h"
+#include "kits/shooter/player_character.h"
+#include "kits/shooter/player_weapons.h"
+#include "kits/shooter/weapon_behavior.h"
+#include "mission/counter_terrorist_game_manager.h"
+#include "mission/enemy_pickup.h"
+#include "mission/time_manager.h"
+#include "view/screen_geometry.h"
+
+namespace fieldops {
+
+namespace {
+
+/// Whether an object hides what is under it: a switched-off canvas or a transparent group.
+bool HidesSubtree(const GameObject& go) {
+  for (int c = 0, n = go.componentCount(); c < n; ++c) {
+    const Component& component = go.GetComponentAt(c);
+    if (const auto* canvas = dynamic_cast<const Canvas*>(&component); canvas != nullptr && !canvas->enabled()) {
+      return true;
+    }
+    if (const auto* group = dynamic_cast<const CanvasGroup*>(&component); group != nullptr && group->alpha() <= 0.0f) {
+      return true;
+    }
+  }
+  return false;
+}
+
+/// Appends `text` to `out` with its ends trimmed and line breaks turned into spaces: a label or
+/// a text is one line wherever it is shown.
+void AppendOneLine(std::string& out, std::string_view text) {
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])) != 0) ++begin;
+  while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])) != 0) --end;
+  for (std::size_t i = begin; i < end; ++i) out.push_back(text[i] == '\n' || text[i] == '\r' ? ' ' : text[i]);
+}
+
+/// The shown texts on and under `go`, joined by spaces, appended to `label`.
+void CollectLabel(const GameObject& go, std::string& label, std::string& scratch) {
+  if (!go.activeInHierarchy() || HidesSubtree(go)) return;
+  for (int c = 0, n = go.componentCount(); c < n; ++c) {
+    const auto* text = dynamic_cast<const Text*>(&go.GetComponentAt(c));
+    if (text == nullptr || !text->enabled()) continue;
+    scratch.clear();
+    text->AppendPlainText(scratch);
+    const std::size_t before = label.size();
+    if (!label.empty()) label.push_back(' ');
+    const std::size_t start = label.size();
+    AppendOneLine(label, scratch);
+    if (label.size() == start) label.resize(before);
+  }
+  for (int i = 0; i < go.childCount(); ++i) CollectLabel(go.GetChildObject(i), label, scratch);
+}
+
+void AppendNumber(std::string& out, std::uint64_t value) {
+  char digits[24];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, result.ptr);
+}
+
+const char* OutcomeName(CounterTerroristGameManager::Outcome outcome) {
+  switch (outcome) {
+    case CounterTerroristGameManager::Outcome::Running:
+      return "running";
+    case CounterTerroristGameManager::Outcome::Completed:
+      return "completed";
+    case CounterTerroristGameManager::Outcome::Failed:
+      return "failed";
+  }
+  return "running";
+}
+
+float Heading(const Transform& t) {
+  const Vector3 forward = t.forward();
+  return Mathf::Atan2(forward.x, forward.z) * Mathf::Rad2Deg;
+}
+
+const char* DropKindName(const GameObject& go) {
+  const EnemyPickup* pickup = go.GetComponent<EnemyPickup>();
+  if (pickup == nullptr) pickup = go.GetComponentInChildren<EnemyPickup>();
+  if (pickup == nullptr) return "drop";
+  switch (pickup->pickupType) {
+    case EnemyDeathPickupType::COINS:
+      return "coins";
+    case EnemyDeathPickupType::HEALTH:
+      return "health";
+    case EnemyDeathPickupType::AMMO:
+      return "ammo";
+    case EnemyDeathPickupType::NONE:
+      break;
+  }
+  return "drop";
+}
+
+/// The catalogue name of the gun in `slot`, or empty.
+std::string_view WeaponName(int slot) {
+  GlobalGameManager* manager = GlobalGameManager::instance.get();
+  const WeaponDataAsset* catalogue = manager != nullptr ? manager->weaponData.get() : nullptr;
+  if (catalogue == nullptr) return {};
+  for (const auto& weapon : catalogue->weapons) {
+    if (weapon && weapon->weaponID == slot && !weapon->isGrenade && weapon->weaponName) return *weapon->weaponName;
+  }
+  return {};
+}
+
+/// Calls `visit(object, spawnOrder)` for every copy pool `poolName` has handed out and that is
+/// in play.
+template <class Visit>
+void ForEachSpawned(std::string_view poolName, Visit visit) {
+  SpawnPool* pool = PoolManager::Get(poolName);
+  if (pool == nullptr) return;
+  for (const SpawnPool::PrefabPool& prefab : pool->prefabPools) {
+    for (std::size_t i = 0; i < prefab.instances.size(); ++i) {
+      if (i >= prefab.spawnedAt.size() || prefab.spawnedAt[i] == 0) continue;
+      GameObject* go = prefab.instances[i].get();
+      if (go != nullptr && go->activeInHierarchy()) visit(*go, prefab.spawnedAt[i]);
+    }
+  }
+}
+
+}  // namespace
+
+void ScreenModelBuilder::Build(ScreenModel& model) {
+  model.scene.assign(SceneManager::GetActiveScene().name);
+  GlobalGameManager* manager = GlobalGameManager::instance.get();
+  const GlobalGameDataAsset* profile = manager != nullptr ? manager->globalData.get() : nullptr;
+  model.coins = profile != nullptr ? profile->GetCurrentCoins() : -1;
+  const ScreenSize screen = LayoutScreenSize();
+  model.screenWidth = screen.width;
+  model.screenHeight = screen.height;
+  BuildControls(model);
+  BuildMission(model);
+}
+
+void ScreenModelBuilder::BuildControls(ScreenModel& model) {
+  model.controls.Clear();
+  model.texts.Clear();
+  const auto& objects = detail::LoadedObjects();
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    const GameObject& go = *objects[i];
+    if (go.parentObject() != nullptr) continue;
+    path_.clear();
+    Visit(model, go, false);
+  }
+  for (ModelControl& control : model.controls) {
+    const Component* widget = control.widget.get();
+    control.rect = widget != nullptr ? ScreenRectOf(widget->gameObject()) : ScreenRect{};
+    control.coveredBy.clear();
+    if (widget != nullptr) AppendCoveringName(*widget, control.rect, control.coveredBy);
+  }
+}
+
+void ScreenModelBuilder::Visit(ScreenModel& model, const GameObject& go, bool insideControl) {
+  if (!go.activeInHierarchy() || HidesSubtree(go)) return;
+  const std::size_t pathLength = path_.size();
+  if (!path_.empty()) path_.push_back('/');
+  path_ += go.name();
+  bool control = false;
+  for (int c = 0; c < go.componentCount(); ++c) {
+    Component& component = go.GetComponentAt(c);
+    if (!component.enabled()) continue;
+    if (auto* button = dynamic_cast<Button*>(&component)) {
+      AddControl(model, ControlKind::Button, *button, go, button->AcceptsInput());
+      control = true;
+    } else if (auto* toggle = dynamic_cast<Toggle*>(&component)) {
+      AddControl(model, ControlKind::Toggle, *toggle, go, toggle->AcceptsInput());
+      ModelControl& entry = model.controls[model.controls.size() - 1];
+      entry.hasValue = true;
+      entry.value = toggle->isOn() ? 1.0f : 0.0f;
+      entry.minValue = 0.0f;
+      entry.maxValue = 1.0f;
+      control = true;
+    } else if (auto* slider = dynamic_cast<Slider*>(&component)) {
+      AddControl(model, ControlKind::Slider, *slider, go, slider->AcceptsInput());
+      ModelControl& entry = model.controls[model.controls.size() - 1];
+      entry.hasValue = true;
+      entry.value = slider->value();
+      entry.minValue = slider->minValue();
+      entry.maxValue = slider->maxValue();
+      control = true;
+    } else if (auto* field = dynamic_cast<InputField*>(&component)) {
+      AddControl(model, ControlKind::Input, *field, go, field->AcceptsInput());
+      control = true;
+    } else if (auto* touch = dynamic_cast<TouchButton*>(&component)) {
+      AddControl(model, ControlKind::Touch, *touch, go, true);
+      control = true;
+    }
+  }
+  // Texts of a control's object and children are its label, not free texts.
+  const bool labelled = insideControl || control;
+  for (int c = 0; c < go.componentCount(); ++c) {
+    Component& component = go.GetComponentAt(c);
+    if (!component.enabled()) continue;
+    if (!labelled) {
+      if (const auto* text = dynamic_cast<const Text*>(&component)) {
+        scratch_.clear();
+        text->AppendPlainText(scratch_);
+        ModelText& entry = model.texts.Add();
+        entry.text.clear();
+        AppendOneLine(entry.text, scratch_);
+        if (entry.text.empty()) {
+          model.texts.DropLast();
+          continue;
+        }
+        entry.name.assign(go.name());
+        entry.caption.clear();
+        AppendCaptionOf(go, entry.caption);
+        continue;
+      }
+    }
+    if (auto* links = dynamic_cast<TextWithLinks*>(&component)) {
+      for (const TextLink& link : links->links()) {
+        ModelControl& entry = model.controls.Add();
+        entry.kind = ControlKind::Link;
+        entry.widget = links;
+        entry.key.assign(path_);
+        entry.key.push_back('#');
+        AppendNumber(entry.key, static_cast<std::uint64_t>(go.GetInstanceID()));
+        entry.key.push_back(':');
+        entry.key += link.name;
+        entry.name.assign(go.name());
+        entry.label.assign(link.label);
+        entry.linkName.assign(link.name);
+        entry.enabled = true;
+        entry.hasValue = false;
+      }
+    }
+  }
+  for (int i = 0; i < go.childCount(); ++i) Visit(model, go.GetChildObject(i), labelled);
+  path_.resize(pathLength);
+}
+
+void ScreenModelBuilder::AddControl(ScreenModel& model, ControlKind kind, Component& widget, const GameObject& go,
+                                    bool enabled) {
+  ModelControl& entry = model.controls.Add();
+  entry.kind = kind;
+  entry.widget = &widget;
+  entry.key.assign(path_);
+  entry.key.push_back('#');
+  AppendNumber(entry.key, static_cast<std::uint64_t>(go.GetInstanceID()));
+  entry.name.assign(go.name());
+  entry.label.clear();
+  CollectLabel(go, entry.label, scratch_);
+  if (entry.label.empty()) AppendCaptionOf(go, entry.label);
+  if (entry.label.empty()) entry.label.assign(go.name());
+  entry.linkName.clear();
+  entry.enabled = enabled;
+  entry.hasValue = false;
+  entry.value = entry.minValue = entry.maxValue = 0.0f;
+}
+
+void ScreenModelBuilder::BuildMission(ScreenModel& model) {
+  CounterTerroristGameManager* mission = CounterTerroristGameManager::instance.get();
+  PlayerCharacter* player = mission != nullptr ? PlayerCharacter::current() : nullptr;
+  model.inMission = player != nullptr && player->gameObject().activeInHierarchy();
+  if (!model.inMission) return;
+
+  ModelHud& hud = model.hud;
+  const LevelDetails* level = mission->levelDetails.get();
+  hud.section = level != nullptr ? level->sectionNum + 1 : 0;
+  hud.level = level != nullptr ? level->levelNum + 1 : 0;
+  hud.enemiesLeft = level != nullptr ? level->enemiesLeft : 0;
+  const TimeManager* clock = TimeManager::instance.get();
+  hud.timeLeft = clock != nullptr ? clock->levelTime : 0.0f;
+  hud.health = player->hitPoints;
+  hud.maxHealth = player->maximumHitPoints;
+  hud.kills = mission->totalKills;
+  hud.headShots = mission->totalHeadShots;
+  const GameObject* pausePanel = mission->gameplayUI.pausePanel.get();
+  hud.paused = pausePanel != nullptr && pausePanel->activeInHierarchy();
+  hud.zoomed = player->zoomed;
+  hud.dead = player->dead;
+  hud.outcome = OutcomeName(mission->outcome());
+  const PlayerWeapons* weapons = player->weapons.get();
+  const WeaponBehavior* grenades = weapons != nullptr ? weapons->grenadeWeapon.get() : nullptr;
+  hud.grenades = grenades != nullptr ? grenades->ammo : 0;
+  ModelWeapon& weapon = hud.weapon;
+  weapon.slot = weapons != nullptr ? weapons->currentWeapon : 0;
+  weapon.name.assign(WeaponName(weapon.slot));
+  const WeaponBehavior* gun = weapons != nullptr ? weapons->CurrentWeaponBehavior() : nullptr;
+  weapon.ammo = gun != nullptr ? gun->bulletsLeft : 0;
+  weapon.reserve = gun != nullptr ? gun->ammo : 0;
+  weapon.reloading = gun != nullptr && gun->reloading;
+  BuildWorld(model);
+}
+
+void ScreenModelBuilder::CollectSpawns() {
+  spawned_.clear();
+  const auto add = [this](GameObject& go, std::uint64_t spawn) { spawned_.push_back(Spawned{go.handle(), spawn}); };
+  ForEachSpawned("EnemiesPool", add);
+  ForEachSpawned("PickupsPool", add);
+  ForEachSpawned("DroppedGunsPool", add);
+}
+
+std::uint64_t ScreenModelBuilder::IdFor(std::vector<IdEntry>& table, detail::ObjectHandle object) {
+  std::uint64_t spawn = 0;
+  for (const Spawned& s : spawned_) {
+    if (s.object == object) {
+      spawn = s.spawn;
+      break;
+    }
+  }
+  for (IdEntry& entry : table) {
+    if (entry.object == object && entry.spawn == spawn) {
+      entry.seen = true;
+      return entry.id;
+    }
+  }
+  table.push_back(IdEntry{object, spawn, nextId_, true});
+  return nextId_++;
+}
+
+void ScreenModelBuilder::ForgetUnseen(std::vector<IdEntry>& table) {
+  // An object gone from play comes back, if ever, as a new spawn with a new id.
+  std::erase_if(table, [](const IdEntry& entry) { return !entry.seen; });
+  for (IdEntry& entry : table) entry.seen = false;
+}
+
+void ScreenModelBuilder::BuildWorld(ScreenModel& model) {
+  ModelWorld& world = model.world;
+  const PlayerCharacter& player = *PlayerCharacter::current();
+  const Transform& body = player.transform();
+  world.player.position = body.position();
+  world.player.yaw = Heading(body);
+  world.player.pitch = 0.0f;
+  const Transform* eye = player.cameraTransform.get();
+  world.camera.position = eye != nullptr ? eye->position() : body.position();
+  world.camera.yaw = world.player.yaw;
+  world.camera.pitch = player.pitch;
+  const Vector3 origin = world.player.position;
+  const float heading = world.player.yaw;
+  const auto measure = [origin, heading](Vector3 at, float& distance, float& bearing) {
+    distance = Vector3::Distance(origin, at);
+    bearing = Mathf::WrapAngle(Mathf::Atan2(at.x - origin.x, at.z - origin.z) * Mathf::Rad2Deg - heading);
+  };
+
+  CollectSpawns();
+  world.soldiers.Clear();
+  for (const Ref<CharacterAI>& entry : CharacterAI::All()) {
+    CharacterAI* ai = entry.get();
+    if (ai == nullptr || !ai->gameObject().activeInHierarchy()) continue;
+    ModelSoldier& soldier = world.soldiers.Add();
+    soldier.id = IdFor(soldierIds_, ai->gameObject().handle());
+    soldier.side = ai->followOnUse ? SoldierSide::Companion : SoldierSide::Enemy;
+    const Transform& t = ai->transform();
+    soldier.pose.position = t.position();
+    soldier.pose.yaw = Heading(t);
+    soldier.pose.pitch = 0.0f;
+    const CharacterDamage* record = ai->damageRecord();
+    soldier.health = record != nullptr ? record->hitPoints : 0.0f;
+    soldier.maxHealth = record != nullptr ? record->maxHitPoints : 0.0f;
+    if (!ai->isAlive()) {
+      soldier.state = "dead";
+    } else if (ai->walking) {
+      soldier.state = "walking";
+    } else if (ai->target) {
+      soldier.state = "attacking";
+    } else {
+      soldier.state = "idle";
+    }
+    measure(soldier.pose.position, soldier.distance, soldier.bearing);
+    soldier.character = ai;
+  }
+  ForgetUnseen(soldierIds_);
+
+  world.drops.Clear();
+  const auto addDrop = [&](GameObject& go, std::uint64_t) {
+    ModelDrop& drop = world.drops.Add();
+    drop.id = IdFor(dropIds_, go.handle());
+    drop.position = go.transform().position();
+    drop.weaponSlot = 0;
+    if (const DroppedGun* gun = go.GetComponentInChildren<DroppedGun>()) {
+      drop.kind = "gun";
+      drop.weaponSlot = gun->weaponNumber;
+    } else {
+      drop.kind = DropKindName(go);
+    }
+    measure(drop.position, drop.distance, drop.bearing);
+    drop.object = &go;
+  };
+  ForEachSpawned("PickupsPool", addDrop);
+  ForEachSpawned("DroppedGunsPool", addDrop);
+  ForgetUnseen(dropIds_);
+
+  const std::int64_t frame = Time::frameCount();
+  world.shots.Clear();
+  for (std::size_t i = 0; i < CombatLog::shotCount(); ++i) {
+    const ShotRecord& record = CombatLog::shot(i);
+    if (record.frame != frame) continue;
+    ModelShot& shot = world.shots.Add();
+    shot.from = record.origin;
+    shot.to = record.end;
+    shot.hit = record.hit;
+    shot.byPlayer = record.byPlayer;
+  }
+  world.blasts.Clear();
+  for (std::size_t i = 0; i < CombatLog::blastCount(); ++i) {
+    const BlastRecord& record = CombatLog::blast(i);
+    if (record.frame != frame) continue;
+    ModelBlast& blast = world.blasts.Add();
+    blast.center = record.center;
+    blast.radius = record.radius;
+    blast.byPlayer = record.byPlayer;
+  }
+  world.sounds.Clear();
+  const double now = Time::unscaledTimeAsDouble();
+  for (std::size_t i = AudioLog::size(); i-- > 0;) {
+    const AudioLogEntry& entry = AudioLog::at(i);
+    if (entry.time < now) break;
+    if (entry.event != AudioEvent::Play && entry.event != AudioEvent::PlayOneShot) continue;
+    ModelSound& sound = world.sounds.Add();
+    sound.clip.assign(entry.clipName());
+    sound.source.assign(entry.sourceName());
+  }
+}
+
+std::string_view ControlKindName(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::Button:
+      return "button";
+    case ControlKind::Toggle:
+      return "toggle";
+    case ControlKind::Slider:
+      return "slider";
+    case ControlKind::Input:
+      return "input";
+    case ControlKind::Link:
+      return "link";
+    case ControlKind::Touch:
+      return "touch";
+  }
+  return "button";
+}
+
+const ModelControl* ScreenModel::Find(std::string_view key) const {
+  for (const ModelControl& control : controls) {
+    if (control.key == key) return &control;
+  }
+  return nullptr;
+}
+
+bool ScreenModel::ContainsText(std::string_view fragment) const {
+  for (const ModelText& text : texts) {
+    if (text.text.find(fragment) != std::string::npos) return true;
+  }
+  for (const ModelControl& control : controls) {
+    if (control.label.find(fragment) != std::string::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace fieldops
