@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/player_driver.h"
-#include "app/screen_snapshot.h"
+#include "app/commands.h"
 #include "core/global_game_data_asset.h"
 #include "core/global_game_manager.h"
 #include "core/global_strings_container.h"
@@ -23,6 +23,8 @@
 #include "mission/counter_terrorist_game_manager.h"
 #include "mission/time_manager.h"
 #include "services/user_consent_manager.h"
+#include "view/control_press.h"
+#include "view/screen_model_builder.h"
 
 namespace fieldops {
 
@@ -100,7 +102,7 @@ Bot::Bot(PlayerDriver& driver, const BotOptions& options)
 
 bool Bot::Press(Button* button) {
   if (button == nullptr || !button->AcceptsInput()) return false;
-  if (!button->Press()) return false;
+  if (!PressWidget(*button).ok) return false;
   cooldown_ = kPressCooldown;
   idleFrames_ = 0;
   return true;
@@ -112,7 +114,7 @@ Button* Bot::FindButton(const GameObject* root, std::initializer_list<const char
   for (Button* button : root->GetComponentsInChildren<Button>()) {
     if (!button->AcceptsInput()) continue;
     if (fallback == nullptr) fallback = button;
-    const std::string label = ToLower(LabelOf(button->gameObject()) + " " + button->gameObject().name());
+    const std::string label = ToLower(ControlLabelOf(button->gameObject()) + " " + button->gameObject().name());
     for (const char* word : words) {
       if (label.find(word) != std::string::npos) return button;
     }
@@ -122,10 +124,11 @@ Button* Bot::FindButton(const GameObject* root, std::initializer_list<const char
 
 std::string Bot::Describe() const {
   std::string what = "scene '" + SceneManager::GetActiveScene().name + "'";
-  const ScreenSnapshot screen = ScreenSnapshot::Take();
+  ScreenModel screen;
+  ScreenModelBuilder().Build(screen);
   int shown = 0;
-  for (const ScreenControl& control : screen.controls) {
-    if (!control.pressable || shown == 8) continue;
+  for (const ModelControl& control : screen.controls) {
+    if (!control.enabled || shown == 8) continue;
     what += shown++ == 0 ? ", controls: " : ", ";
     what += control.label;
   }

@@ -12,6 +12,7 @@
 #include "kits/shooter/weapon_behavior.h"
 #include "mission/counter_terrorist_game_manager.h"
 #include "mission/weapon_selection.h"
+#include "view/control_press.h"
 
 namespace fieldops {
 
@@ -120,7 +121,7 @@ void BotFighter::ChooseWeapon() {
       choice = button;
     }
   }
-  if (choice != nullptr) choice->Press();
+  if (choice != nullptr) PressWidget(*choice);
 }
 
 void BotFighter::WalkToward(PlayerDriver& driver, Vector3 point, float sideways) {

@@ -1,14 +1,15 @@
 #include "app/commands.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
-#include "app/battlefield.h"
 #include "app/game_host.h"
 #include "app/player_driver.h"
+#include "app/purchase_note.h"
 #include "engine/button.h"
 #include "engine/event_trigger.h"
 #include "engine/game_object.h"
@@ -18,6 +19,8 @@
 #include "kits/shooter/character_ai.h"
 #include "mission/counter_terrorist_game_manager.h"
 #include "mission/weapon_selection.h"
+#include "view/control_press.h"
+#include "view/screen_model_json.h"
 
 namespace fieldops {
 
@@ -57,9 +60,12 @@ std::optional<int> ParseInt(std::string_view word) {
 }
 
 /// "e3" -> 3 for prefix 'e'; nothing for other words.
-std::optional<int> Numbered(std::string_view word, char prefix) {
+std::optional<std::uint64_t> Numbered(std::string_view word, char prefix) {
   if (word.size() < 2 || std::tolower(static_cast<unsigned char>(word[0])) != prefix) return std::nullopt;
-  return ParseInt(word.substr(1));
+  std::uint64_t value = 0;
+  const auto [ptr, ec] = std::from_chars(word.data() + 1, word.data() + word.size(), value);
+  if (ec != std::errc() || ptr != word.data() + word.size()) return std::nullopt;
+  return value;
 }
 
 std::optional<AimPart> ParsePart(std::string_view word) {
@@ -75,7 +81,43 @@ CounterTerroristGameManager* Mission() { return CounterTerroristGameManager::ins
 
 CommandResult NotInMission() { return Fail("there is no mission on screen"); }
 
+bool NameIs(std::string_view names, std::string_view verb) {
+  std::size_t i = 0;
+  while (i < names.size()) {
+    const std::size_t end = std::min(names.find(' ', i), names.size());
+    if (names.substr(i, end - i) == verb) return true;
+    i = end + 1;
+  }
+  return false;
+}
+
 }  // namespace
+
+std::string ToLower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+const ModelControl* FindControlByName(const ScreenModel& model, std::string_view name) {
+  const std::string wanted = ToLower(name);
+  if (wanted.empty()) return nullptr;
+  const auto equal = [&wanted](const ModelControl& c) {
+    return ToLower(c.label) == wanted || ToLower(c.name) == wanted ||
+           (!c.linkName.empty() && ToLower(c.linkName) == wanted);
+  };
+  const ModelControl* covered = nullptr;
+  for (const ModelControl& control : model.controls) {
+    if (!control.enabled || !equal(control)) continue;
+    if (control.coveredBy.empty()) return &control;
+    if (covered == nullptr) covered = &control;
+  }
+  if (covered != nullptr) return covered;
+  for (const ModelControl& control : model.controls) {
+    if (control.enabled && ToLower(control.label).starts_with(wanted)) return &control;
+  }
+  return nullptr;
+}
 
 CommandLine CommandLine::Parse(std::string_view line) {
   CommandLine command;
@@ -111,38 +153,63 @@ CommandRunner::CommandRunner(GameHost& host, PlayerDriver& driver) : host_(host)
 
 CommandRunner::~CommandRunner() { Debug::RemoveSink(sink_); }
 
-std::string CommandRunner::HelpText() {
-  return "Commands (one a line):\n"
-         "  N | press N|NAME     press the control numbered N, or named NAME (its label or object)\n"
-         "  set N VALUE          drag slider N to VALUE\n"
-         "  link NAME            tap the link NAME in a text\n"
-         "  look                 draw the screen again\n"
-         "  move forward|back|left|right|stop, or move SIDEWAYS AHEAD (-1..1)   walk (held)\n"
-         "  turn YAW [PITCH]     turn by degrees (right and up positive)\n"
-         "  aim [TARGET] [head|body]    keep the sights on a target (nearest, e1, e2, ...)\n"
-         "  fire [TARGET] [head|body]   aim and hold the trigger until the target is down;\n"
-         "                       without a target and without aiming: one shot\n"
-         "  cease                let go of the trigger\n"
-         "  grenade [TARGET]     throw a grenade (at a target)\n"
-         "  zoom [on|off]        aim through the sights / scope\n"
-         "  reload               reload the weapon in hand\n"
-         "  weapon backup|secondary|SLOT   switch weapons with the mission's weapon buttons\n"
-         "  inventory            open or close the weapon inventory\n"
-         "  pickup [nearest|dN]  walk over to a drop to pick it up\n"
-         "  stop                 let go of every control\n"
-         "  pause                pause the mission (again: resume)\n"
-         "  wait S               let S seconds pass\n"
-         "  background | foreground     send the game to the background and back (saves)\n"
-         "  back                 the device's back key\n"
-         "  drag X Y             drag on the screen (turns the weapon model)\n"
-         "  log                  the latest lines of the game's log\n"
-         "  help                 this list\n"
-         "  quit                 quit the game (saves)\n";
+std::span<const CommandRunner::Command> CommandRunner::Commands() {
+  using R = CommandRunner;
+  static const Command kCommands[] = {
+      {"press tap", "N | press N|NAME", "press the control numbered N, or named NAME (its label or object)", false,
+       &R::Press},
+      {"set", "set N VALUE", "drag slider N to VALUE", false, &R::SetSlider},
+      {"link", "link NAME", "tap the link NAME in a text", false, &R::Link},
+      {"look screen", "look [--json]", "draw the screen again (--json: the screen model as one line of JSON)", true,
+       &R::LookCommand},
+      {"move walk", "move forward|back|left|right|stop, or move SIDEWAYS AHEAD (-1..1)", "walk (held)", false,
+       &R::Move},
+      {"turn", "turn YAW [PITCH]", "turn by degrees (right and up positive)", false, &R::TurnCommand},
+      {"aim", "aim [TARGET] [head|body]", "keep the sights on a target (nearest, or an enemy's id: e3)", false,
+       &R::AimCommand},
+      {"fire shoot", "fire [TARGET] [head|body]",
+       "aim and hold the trigger until the target is down; without a target and without aiming: one shot", false,
+       &R::FireCommand},
+      {"cease", "cease", "let go of the trigger", false, &R::Cease},
+      {"grenade", "grenade [TARGET]", "throw a grenade (at a target)", false, &R::Grenade},
+      {"zoom scope", "zoom [on|off]", "aim through the sights / scope", false, &R::Zoom},
+      {"reload", "reload", "reload the weapon in hand", false, &R::Reload},
+      {"weapon switch", "weapon backup|secondary|SLOT", "switch weapons with the mission's weapon buttons", false,
+       &R::Weapon},
+      {"inventory", "inventory", "open or close the weapon inventory", false, &R::Inventory},
+      {"pickup", "pickup [nearest|dN]", "walk over to a drop to pick it up (its id: d4)", false, &R::Pickup},
+      {"stop", "stop", "let go of every control", false, &R::Stop},
+      {"pause resume", "pause", "pause the mission (again: resume)", false, &R::Pause},
+      {"wait", "wait S", "let S seconds pass", true, &R::Wait},
+      {"background", "background", "send the game to the background (saves)", false, &R::BackgroundCommand},
+      {"foreground", "foreground", "bring the game back from the background", true, &R::ForegroundCommand},
+      {"back", "back", "the device's back key", false, &R::Back},
+      {"drag", "drag X Y", "drag on the screen (turns the weapon model)", false, &R::Drag},
+      {"log", "log", "the latest lines of the game's log", true, &R::Log},
+      {"help ?", "help", "this list", true, &R::Help},
+      {"quit exit", "quit", "quit the game (saves)", true, &R::Quit},
+  };
+  return kCommands;
 }
 
-const ScreenSnapshot& CommandRunner::Shown() {
-  if (!shown_) shown_ = ScreenSnapshot::Take();
-  return *shown_;
+std::string CommandRunner::HelpText() {
+  std::string out = "Commands (one a line; a control's label or name typed alone presses it):\n";
+  for (const Command& command : Commands()) {
+    std::string line = "  " + std::string(command.usage);
+    if (line.size() < 30) {
+      line.resize(30, ' ');
+    } else {
+      line += "\n" + std::string(30, ' ');
+    }
+    out += line + std::string(command.help) + '\n';
+  }
+  return out;
+}
+
+const ScreenModel& CommandRunner::Look() {
+  builder_.Build(model_);
+  numbers_.Update(model_);
+  return model_;
 }
 
 void CommandRunner::BeforeFrame() {
@@ -162,96 +229,61 @@ CommandResult CommandRunner::Run(std::string_view line) {
   const CommandLine command = CommandLine::Parse(line);
   const std::string& verb = command.verb;
   if (verb.empty()) return Done("");
-  if (host_.finished() && verb != "quit" && verb != "exit") {
+  const Command* found = nullptr;
+  for (const Command& entry : Commands()) {
+    if (NameIs(entry.names, verb)) found = &entry;
+  }
+  if (host_.finished() && (found == nullptr || found->run != &CommandRunner::Quit)) {
     CommandResult result = Fail("the game has quit");
     result.quit = true;
     return result;
   }
-  if (host_.inBackground() && verb != "foreground" && verb != "quit" && verb != "exit" && verb != "help" &&
-      verb != "log" && verb != "wait") {
+  if (host_.inBackground() && (found == nullptr || !found->inBackground)) {
     return Fail("the game is in the background; `foreground` brings it back");
   }
-
+  if (found != nullptr) return (this->*found->run)(command);
   if (ParseInt(verb)) return Press(CommandLine::Parse("press " + verb));
-  if (verb == "press" || verb == "tap") return Press(command);
-  if (verb == "set") return SetSlider(command);
-  if (verb == "link") return Link(command);
-  if (verb == "look" || verb == "screen") {
-    shown_.reset();
-    return Done("", true);
-  }
-  if (verb == "move" || verb == "walk") return Move(command);
-  if (verb == "turn") return TurnCommand(command);
-  if (verb == "aim") return Aim(command, false);
-  if (verb == "fire" || verb == "shoot") return Aim(command, true);
-  if (verb == "cease") {
-    driver_.SetFire(false);
-    return Done("trigger released");
-  }
-  if (verb == "grenade") return Grenade(command);
-  if (verb == "zoom" || verb == "scope") return Zoom(command);
-  if (verb == "reload") {
-    if (!Battlefield().Refresh(false)) return NotInMission();
-    driver_.Reload();
-    return Done("reloading");
-  }
-  if (verb == "weapon" || verb == "switch") return Weapon(command);
-  if (verb == "inventory") return Inventory();
-  if (verb == "pickup") return Pickup(command);
-  if (verb == "stop") {
-    driver_.ReleaseAll();
-    return Done("every control let go");
-  }
-  if (verb == "pause" || verb == "resume") return Pause();
-  if (verb == "wait") return Wait(command);
-  if (verb == "background") {
-    host_.Background();
-    return Done("the game is in the background (saved)");
-  }
-  if (verb == "foreground") {
-    host_.Foreground();
-    return Done("the game is back", true);
-  }
-  if (verb == "back") return Back();
-  if (verb == "drag") return Drag(command);
-  if (verb == "log") return Log();
-  if (verb == "help" || verb == "?") return Done(HelpText());
-  if (verb == "quit" || verb == "exit") {
-    host_.Quit();
-    CommandResult result = Done("quit (saved)");
-    result.quit = true;
-    return result;
-  }
   // A control's name typed on its own presses it, as the player reads it on the screen.
-  const ScreenSnapshot screen = ScreenSnapshot::Take();
-  if (const ScreenControl* control = screen.ByName(std::string(line))) return PressControl(*control);
+  if (const ModelControl* control = FindControlByName(Look(), std::string(line))) return PressControl(*control);
   return Fail("unknown command '" + verb + "' (help lists the commands)");
 }
 
 CommandResult CommandRunner::Press(const CommandLine& command) {
   if (command.args.empty()) return Fail("press what? a number or a name");
-  const ScreenControl* control = nullptr;
-  ScreenSnapshot fresh;
+  const ScreenModel& screen = Look();
   if (const auto number = ParseInt(command.rest)) {
-    control = Shown().ByNumber(*number);
+    const ModelControl* control = numbers_.Find(screen, *number);
     if (control == nullptr) return Fail("no control numbered " + command.rest + " on the screen");
-  } else {
-    fresh = ScreenSnapshot::Take();
-    control = fresh.ByName(command.rest);
-    if (control == nullptr) return Fail("no control named '" + command.rest + "' on the screen");
+    return PressControl(*control);
   }
+  const ModelControl* control = FindControlByName(screen, command.rest);
+  if (control == nullptr) return Fail("no control named '" + command.rest + "' on the screen");
   return PressControl(*control);
 }
 
-CommandResult CommandRunner::PressControl(ScreenControl control) {
-  // A copy: the press forgets the screen the control was read from.
-  if (control.kind == ScreenControl::Kind::Slider) {
-    return Fail("'" + control.label + "' is a slider: set " + std::to_string(control.number) + " VALUE");
+CommandResult CommandRunner::PressControl(const ModelControl& control) {
+  if (control.kind == ControlKind::Slider) {
+    return Fail("'" + control.label + "' is a slider: set " + std::to_string(numbers_.NumberOf(control.key)) +
+                " VALUE");
   }
-  if (!control.widget) return Fail("'" + control.label + "' is gone from the screen");
-  if (!control.Press()) return Fail("'" + control.label + "' does not take a press now");
-  shown_.reset();
-  return Done("pressed " + control.label, true);
+  const std::string label = control.label;
+  const Holdings before = Holdings::Read();
+  const PressResult result = PressModelControl(control);
+  if (!result.ok) return Fail("'" + label + "' " + result.why);
+  std::string reply = "pressed " + label;
+  if (const std::string bought = DescribePurchase(before, Holdings::Read()); !bought.empty()) reply += "\n" + bought;
+  return Done(reply, true);
+}
+
+CommandResult CommandRunner::PressWidget(const Component* widget, std::string_view what, std::string done) {
+  if (widget == nullptr) return Fail("there is no " + std::string(what) + " on this screen");
+  for (const ModelControl& control : Look().controls) {
+    if (control.widget.get() != widget) continue;
+    const PressResult result = PressModelControl(control);
+    if (!result.ok) return Fail("the " + std::string(what) + " " + result.why);
+    return Done(std::move(done), true);
+  }
+  return Fail("the " + std::string(what) + " is not on the screen now");
 }
 
 CommandResult CommandRunner::SetSlider(const CommandLine& command) {
@@ -259,28 +291,54 @@ CommandResult CommandRunner::SetSlider(const CommandLine& command) {
   const auto number = ParseInt(command.args[0]);
   const auto value = ParseFloat(command.args[1]);
   if (!number || !value) return Fail("usage: set N VALUE (N a control number, VALUE a number)");
-  const ScreenControl* control = Shown().ByNumber(*number);
-  if (control == nullptr || control->kind != ScreenControl::Kind::Slider) {
+  const ModelControl* control = numbers_.Find(Look(), *number);
+  if (control == nullptr || control->kind != ControlKind::Slider) {
     return Fail("no slider numbered " + command.args[0] + " on the screen");
   }
-  if (!control->Drag(*value)) return Fail("'" + control->label + "' does not take a drag now");
-  return Done(control->label + " set to " + control->StateText(), true);
+  const std::string label = control->label;
+  const PressResult result = DragModelSlider(*control, *value);
+  if (!result.ok) return Fail("'" + label + "' " + result.why);
+  const ModelControl* after = numbers_.Find(Look(), *number);
+  char figure[32];
+  std::snprintf(figure, sizeof figure, "%.2f", static_cast<double>(after != nullptr ? after->value : *value));
+  return Done(label + " set to " + figure, true);
 }
 
 CommandResult CommandRunner::Link(const CommandLine& command) {
   if (command.args.empty()) return Fail("usage: link NAME");
-  const ScreenSnapshot screen = ScreenSnapshot::Take();
-  for (const ScreenControl& control : screen.controls) {
-    if (control.kind != ScreenControl::Kind::Link) continue;
-    if (ToLower(control.linkName) == ToLower(command.rest) || ToLower(control.label) == ToLower(command.rest)) {
-      return PressControl(control);
-    }
+  const std::string wanted = ToLower(command.rest);
+  for (const ModelControl& control : Look().controls) {
+    if (control.kind != ControlKind::Link) continue;
+    if (ToLower(control.linkName) == wanted || ToLower(control.label) == wanted) return PressControl(control);
   }
   return Fail("no link named '" + command.rest + "' on the screen");
 }
 
+CommandResult CommandRunner::LookCommand(const CommandLine& command) {
+  if (command.args.empty()) return Done("", true);
+  if (command.args.size() == 1 && command.args[0] == "--json") {
+    EncodeScreenModel(Look(), json_);
+    return Done(json_);
+  }
+  return Fail("usage: look [--json]");
+}
+
+std::optional<CommandResult> CommandRunner::RefuseMissionInput(std::string_view what) {
+  const ScreenModel& screen = Look();
+  if (!screen.inMission) return NotInMission();
+  if (screen.hud.outcome != "running") return Fail(std::string(what) + ": the mission is over");
+  // The hands work the mission's touch controls: when a panel lies over them, nothing reaches
+  // the game, as with a finger on the glass.
+  for (const ModelControl& control : screen.controls) {
+    if (control.kind == ControlKind::Touch && !control.coveredBy.empty()) {
+      return Fail(std::string(what) + ": the controls are covered by " + control.coveredBy);
+    }
+  }
+  return std::nullopt;
+}
+
 CommandResult CommandRunner::Move(const CommandLine& command) {
-  if (!Battlefield().Refresh(false)) return NotInMission();
+  if (auto refused = RefuseMissionInput("cannot walk")) return *refused;
   if (command.args.size() == 1) {
     const std::string way = ToLower(command.args[0]);
     struct Way {
@@ -308,7 +366,7 @@ CommandResult CommandRunner::Move(const CommandLine& command) {
 }
 
 CommandResult CommandRunner::TurnCommand(const CommandLine& command) {
-  if (!Battlefield().Refresh(false)) return NotInMission();
+  if (auto refused = RefuseMissionInput("cannot turn")) return *refused;
   if (command.args.empty() || command.args.size() > 2) return Fail("usage: turn YAW [PITCH]");
   const auto yaw = ParseFloat(command.args[0]);
   const auto pitch = command.args.size() == 2 ? ParseFloat(command.args[1]) : std::optional<float>(0.0f);
@@ -317,27 +375,36 @@ CommandResult CommandRunner::TurnCommand(const CommandLine& command) {
   return Done("turning");
 }
 
-CharacterAI* CommandRunner::ResolveTarget(const Battlefield& field, std::string_view word, std::string& error) const {
+const ModelSoldier* CommandRunner::ResolveTarget(std::string_view word, std::string& error) {
   const std::string lower = ToLower(word);
-  if (field.enemies().empty()) {
+  const ModelSoldier* nearest = nullptr;
+  std::string living;
+  for (const ModelSoldier& soldier : model_.world.soldiers) {
+    if (soldier.side != SoldierSide::Enemy || soldier.state == "dead" || !soldier.character) continue;
+    if (nearest == nullptr || soldier.distance < nearest->distance) nearest = &soldier;
+    if (living.size() < 60) living += (living.empty() ? "e" : ", e") + std::to_string(soldier.id);
+  }
+  if (nearest == nullptr) {
     error = "no enemy in sight";
     return nullptr;
   }
-  if (lower.empty() || lower == "nearest") return field.enemies().front().character.get();
-  if (const auto n = Numbered(lower, 'e')) {
-    if (*n >= 1 && static_cast<std::size_t>(*n) <= field.enemies().size()) {
-      return field.enemies()[static_cast<std::size_t>(*n - 1)].character.get();
+  if (lower.empty() || lower == "nearest") return nearest;
+  if (const auto id = Numbered(lower, 'e')) {
+    for (const ModelSoldier& soldier : model_.world.soldiers) {
+      if (soldier.id == *id && soldier.side == SoldierSide::Enemy && soldier.state != "dead") return &soldier;
     }
-    error = "no enemy " + lower + " (there are " + std::to_string(field.enemies().size()) + ")";
+    error = "no enemy " + lower + " on the field (there are " + living + ")";
     return nullptr;
   }
-  error = "target '" + std::string(word) + "'? nearest or e1, e2, ...";
+  error = "target '" + std::string(word) + "'? nearest or an enemy's id (" + living + ")";
   return nullptr;
 }
 
+CommandResult CommandRunner::AimCommand(const CommandLine& command) { return Aim(command, false); }
+CommandResult CommandRunner::FireCommand(const CommandLine& command) { return Aim(command, true); }
+
 CommandResult CommandRunner::Aim(const CommandLine& command, bool fire) {
-  Battlefield field;
-  if (!field.Refresh(false)) return NotInMission();
+  if (auto refused = RefuseMissionInput(fire ? "cannot fire" : "cannot aim")) return *refused;
   std::string targetWord;
   AimPart part = AimPart::Body;
   bool partGiven = false;
@@ -361,32 +428,36 @@ CommandResult CommandRunner::Aim(const CommandLine& command, bool fire) {
     if (!partGiven) part = driver_.aimPart();
   } else {
     std::string error;
-    target = ResolveTarget(field, targetWord, error);
-    if (target == nullptr) return Fail(error);
+    const ModelSoldier* soldier = ResolveTarget(targetWord, error);
+    if (soldier == nullptr) return Fail(error);
+    target = static_cast<CharacterAI*>(soldier->character.get());
   }
   driver_.AimAt(*target, part);
   if (fire) driver_.SetFire(true);
   return Done(std::string(fire ? "firing at " : "aiming at ") + "the " + PartName(part));
 }
 
+CommandResult CommandRunner::Cease(const CommandLine&) {
+  driver_.SetFire(false);
+  return Done("trigger released");
+}
+
 CommandResult CommandRunner::Grenade(const CommandLine& command) {
-  Battlefield field;
-  if (!field.Refresh(false)) return NotInMission();
+  if (auto refused = RefuseMissionInput("cannot throw")) return *refused;
   if (command.args.size() > 1) return Fail("usage: grenade [TARGET]");
+  if (model_.hud.grenades <= 0) return Fail("no grenades left");
   if (!command.args.empty()) {
     std::string error;
-    CharacterAI* target = ResolveTarget(field, command.args[0], error);
-    if (target == nullptr) return Fail(error);
-    driver_.AimAt(*target, AimPart::Body);
+    const ModelSoldier* soldier = ResolveTarget(command.args[0], error);
+    if (soldier == nullptr) return Fail(error);
+    driver_.AimAt(*static_cast<CharacterAI*>(soldier->character.get()), AimPart::Body);
   }
-  const WeaponBehavior* grenades = field.grenadeWeapon();
-  if (grenades == nullptr) return Fail("no grenades in this mission");
   driver_.ThrowGrenade();
   return Done("grenade out");
 }
 
 CommandResult CommandRunner::Zoom(const CommandLine& command) {
-  if (!Battlefield().Refresh(false)) return NotInMission();
+  if (auto refused = RefuseMissionInput("cannot zoom")) return *refused;
   bool on = !driver_.zoomHeld();
   if (!command.args.empty()) {
     const std::string word = ToLower(command.args[0]);
@@ -402,6 +473,12 @@ CommandResult CommandRunner::Zoom(const CommandLine& command) {
   return Done(on ? "zoomed in" : "zoomed out");
 }
 
+CommandResult CommandRunner::Reload(const CommandLine&) {
+  if (auto refused = RefuseMissionInput("cannot reload")) return *refused;
+  driver_.Reload();
+  return Done("reloading");
+}
+
 CommandResult CommandRunner::Weapon(const CommandLine& command) {
   CounterTerroristGameManager* mission = Mission();
   WeaponSelection* loadout = mission != nullptr ? mission->gameplayUI.weaponSelection.get() : nullptr;
@@ -409,7 +486,7 @@ CommandResult CommandRunner::Weapon(const CommandLine& command) {
   if (command.args.size() != 1) return Fail("usage: weapon backup|secondary|SLOT");
   WeaponSelectionUIGP& ui = loadout->weaponSelectionUI;
   const std::string word = ToLower(command.args[0]);
-  Button* button = nullptr;
+  const Button* button = nullptr;
   if (word == "backup") {
     button = ui.backupWeaponButton.get();
   } else if (word == "secondary") {
@@ -427,48 +504,54 @@ CommandResult CommandRunner::Weapon(const CommandLine& command) {
   } else {
     return Fail("usage: weapon backup|secondary|SLOT");
   }
-  if (button == nullptr || !button->Press()) return Fail("that weapon button does not take a press now");
-  return Done("switching weapons", true);
+  return PressWidget(button, "weapon button", "switching weapons");
 }
 
-CommandResult CommandRunner::Inventory() {
+CommandResult CommandRunner::Inventory(const CommandLine&) {
   CounterTerroristGameManager* mission = Mission();
   if (mission == nullptr) return NotInMission();
-  Toggle* toggle = mission->gameplayUI.inventoryToggle.get();
-  if (toggle == nullptr || !toggle->Press()) return Fail("the inventory does not open now");
-  shown_.reset();
-  return Done(toggle->isOn() ? "inventory open" : "inventory closed", true);
+  const Toggle* toggle = mission->gameplayUI.inventoryToggle.get();
+  CommandResult result = PressWidget(toggle, "inventory toggle", "");
+  if (result.ok) result.output = toggle->isOn() ? "inventory open" : "inventory closed";
+  return result;
 }
 
 CommandResult CommandRunner::Pickup(const CommandLine& command) {
-  Battlefield field;
-  if (!field.Refresh(true)) return NotInMission();
+  if (auto refused = RefuseMissionInput("cannot walk")) return *refused;
   if (command.args.size() > 1) return Fail("usage: pickup [nearest|dN]");
-  if (field.drops().empty()) return Fail("nothing lying around");
-  std::size_t index = 0;
-  if (!command.args.empty() && ToLower(command.args[0]) != "nearest") {
-    const auto n = Numbered(command.args[0], 'd');
-    if (!n || *n < 1 || static_cast<std::size_t>(*n) > field.drops().size()) {
-      return Fail("no drop " + command.args[0] + " (d1 .. d" + std::to_string(field.drops().size()) + ")");
-    }
-    index = static_cast<std::size_t>(*n - 1);
+  const ModelDrop* chosen = nullptr;
+  std::string lying;
+  for (const ModelDrop& drop : model_.world.drops) {
+    if (!drop.object) continue;
+    if (chosen == nullptr || drop.distance < chosen->distance) chosen = &drop;
+    if (lying.size() < 60) lying += (lying.empty() ? "d" : ", d") + std::to_string(drop.id);
   }
-  GameObject* drop = field.drops()[index].object.get();
-  if (drop == nullptr) return Fail("that drop is gone");
-  driver_.WalkTo(*drop);
-  return Done(std::string("walking to the ") + Battlefield::KindName(field.drops()[index].kind));
+  if (chosen == nullptr) return Fail("nothing lying around");
+  if (!command.args.empty() && ToLower(command.args[0]) != "nearest") {
+    const auto id = Numbered(command.args[0], 'd');
+    chosen = nullptr;
+    for (const ModelDrop& drop : model_.world.drops) {
+      if (id && drop.id == *id && drop.object) chosen = &drop;
+    }
+    if (chosen == nullptr) return Fail("no drop " + command.args[0] + " (there are " + lying + ")");
+  }
+  driver_.WalkTo(*chosen->object.get());
+  return Done("walking to the " + std::string(chosen->kind));
 }
 
-CommandResult CommandRunner::Pause() {
+CommandResult CommandRunner::Stop(const CommandLine&) {
+  driver_.ReleaseAll();
+  return Done("every control let go");
+}
+
+CommandResult CommandRunner::Pause(const CommandLine&) {
   CounterTerroristGameManager* mission = Mission();
   if (mission == nullptr) return NotInMission();
   GameplayUI& ui = mission->gameplayUI;
   const GameObject* panel = ui.pausePanel.get();
   const bool paused = panel != nullptr && panel->activeInHierarchy();
-  Button* button = paused ? ui.resumeButton.get() : ui.pauseButton.get();
-  if (button == nullptr || !button->Press()) return Fail(paused ? "cannot resume now" : "cannot pause now");
-  shown_.reset();
-  return Done(paused ? "resumed" : "paused", true);
+  if (paused) return PressWidget(ui.resumeButton.get(), "resume button", "resumed");
+  return PressWidget(ui.pauseButton.get(), "pause button", "paused");
 }
 
 CommandResult CommandRunner::Wait(const CommandLine& command) {
@@ -478,14 +561,23 @@ CommandResult CommandRunner::Wait(const CommandLine& command) {
   CommandResult result = Done("");
   result.waitSeconds = *seconds;
   result.redraw = true;
-  shown_.reset();
   return result;
 }
 
-CommandResult CommandRunner::Back() {
+CommandResult CommandRunner::BackgroundCommand(const CommandLine&) {
+  driver_.ReleaseAll();
+  host_.Background();
+  return Done("the game is in the background (saved)");
+}
+
+CommandResult CommandRunner::ForegroundCommand(const CommandLine&) {
+  host_.Foreground();
+  return Done("the game is back", true);
+}
+
+CommandResult CommandRunner::Back(const CommandLine&) {
   TouchInput::SetKey(KeyCode::Escape, true);
   backFrames_ = 2;
-  shown_.reset();
   return Done("back", true);
 }
 
@@ -499,7 +591,7 @@ CommandResult CommandRunner::Drag(const CommandLine& command) {
   data.position = {*x, *y};
   int reached = 0;
   for (EventTrigger* trigger : Object::FindObjectsOfType<EventTrigger>()) {
-    if (!IsWidgetShown(*trigger)) continue;
+    if (!trigger->isActiveAndEnabled()) continue;
     reached += trigger->Send(EventTriggerType::PointerDown, data);
     reached += trigger->Send(EventTriggerType::BeginDrag, data);
     reached += trigger->Send(EventTriggerType::Drag, data);
@@ -510,12 +602,22 @@ CommandResult CommandRunner::Drag(const CommandLine& command) {
   return Done(reached > 0 ? "dragged" : "dragged (nothing on screen follows drags)");
 }
 
-CommandResult CommandRunner::Log() const {
+CommandResult CommandRunner::Log(const CommandLine&) {
   std::string out;
   const std::size_t from = log_.size() > 30 ? log_.size() - 30 : 0;
   for (std::size_t i = from; i < log_.size(); ++i) out += "  " + log_[i].message + '\n';
   if (out.empty()) out = "  (the log is empty)\n";
   return Done(out);
+}
+
+CommandResult CommandRunner::Help(const CommandLine&) { return Done(HelpText()); }
+
+CommandResult CommandRunner::Quit(const CommandLine&) {
+  driver_.ReleaseAll();
+  host_.Quit();
+  CommandResult result = Done("quit (saved)");
+  result.quit = true;
+  return result;
 }
 
 }  // namespace fieldops

@@ -1,7 +1,13 @@
 #pragma once
 // The commands of `fieldops play`: one command a line, parsed and run against the game. A
-// command acts the way a player does — it presses a shown control, feeds the device's input or
-// tells the player's hands (PlayerDriver) what to do — and never touches game state directly.
+// command acts the way a player does — it presses a shown control, or tells the player's hands
+// (PlayerDriver) what to hold on the mission's on-screen controls — and never touches game state
+// directly. Every command is one entry of one table, which the help, the dispatch and the
+// background filter all read.
+//
+// The runner owns the session's screen model: Look() reads the screen (what the terminal draws,
+// what `look --json` prints) and keeps the controls' numbers, which stay the same while a control
+// stays on screen.
 //
 // Time is not the runner's business: it reports how long the session should let the game run
 // (`wait S`), and the session steps the frames (piped: only through commands; on a terminal: in
@@ -10,18 +16,21 @@
 
 #include <deque>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/screen_snapshot.h"
+#include "app/control_numbers.h"
 #include "engine/debug.h"
+#include "view/screen_model.h"
+#include "view/screen_model_builder.h"
 
 namespace fieldops {
 
 class GameHost;
 class PlayerDriver;
-class Battlefield;
+class Component;
 
 /// A command line split into its verb (lower case) and arguments.
 struct CommandLine {
@@ -50,6 +59,18 @@ struct CommandResult {
 
 class CommandRunner {
  public:
+  using Handler = CommandResult (CommandRunner::*)(const CommandLine&);
+  /// One command: its names (the first is the one help shows), its syntax and help, and whether
+  /// it works while the game is in the background.
+  struct Command {
+    /// Blank-separated, the first the one help shows ("fire shoot").
+    std::string_view names;
+    std::string_view usage;
+    std::string_view help;
+    bool inBackground = false;
+    Handler run = nullptr;
+  };
+
   CommandRunner(GameHost& host, PlayerDriver& driver);
   ~CommandRunner();
   CommandRunner(const CommandRunner&) = delete;
@@ -58,13 +79,17 @@ class CommandRunner {
   /// Parses and runs one line.
   CommandResult Run(std::string_view line);
 
-  /// The screen the player last saw; `press N` takes its numbers from here (a fresh reading
-  /// when nothing was shown yet).
-  void SetShownScreen(ScreenSnapshot screen) { shown_ = std::move(screen); }
+  /// Reads the screen now into the session's model (and numbers new controls).
+  const ScreenModel& Look();
+  /// The model as last read.
+  const ScreenModel& model() const { return model_; }
+  const ControlNumbers& numbers() const { return numbers_; }
 
   /// Lets go of one-frame inputs fed for the previous frame. Call before every frame.
   void BeforeFrame();
 
+  /// Every command, in the order help lists them.
+  static std::span<const Command> Commands();
   /// Every command with a line of help.
   static std::string HelpText();
 
@@ -73,34 +98,59 @@ class CommandRunner {
 
  private:
   CommandResult Press(const CommandLine& command);
-  CommandResult PressControl(ScreenControl control);
+  CommandResult PressControl(const ModelControl& control);
+  /// Presses the on-screen control whose widget is `widget`; `what` names it in a refusal.
+  CommandResult PressWidget(const Component* widget, std::string_view what, std::string done);
   CommandResult SetSlider(const CommandLine& command);
   CommandResult Link(const CommandLine& command);
+  CommandResult LookCommand(const CommandLine& command);
   CommandResult Move(const CommandLine& command);
   CommandResult TurnCommand(const CommandLine& command);
+  CommandResult AimCommand(const CommandLine& command);
+  CommandResult FireCommand(const CommandLine& command);
   CommandResult Aim(const CommandLine& command, bool fire);
+  CommandResult Cease(const CommandLine& command);
   CommandResult Grenade(const CommandLine& command);
   CommandResult Zoom(const CommandLine& command);
+  CommandResult Reload(const CommandLine& command);
   CommandResult Weapon(const CommandLine& command);
-  CommandResult Inventory();
+  CommandResult Inventory(const CommandLine& command);
   CommandResult Pickup(const CommandLine& command);
-  CommandResult Pause();
+  CommandResult Stop(const CommandLine& command);
+  CommandResult Pause(const CommandLine& command);
   CommandResult Wait(const CommandLine& command);
-  CommandResult Back();
+  CommandResult BackgroundCommand(const CommandLine& command);
+  CommandResult ForegroundCommand(const CommandLine& command);
+  CommandResult Back(const CommandLine& command);
   CommandResult Drag(const CommandLine& command);
-  CommandResult Log() const;
+  CommandResult Log(const CommandLine& command);
+  CommandResult Help(const CommandLine& command);
+  CommandResult Quit(const CommandLine& command);
 
-  /// The enemy named by `word` ("nearest", "e2"), or null with the reason in `error`.
-  class CharacterAI* ResolveTarget(const Battlefield& field, std::string_view word, std::string& error) const;
-  const ScreenSnapshot& Shown();
+  /// The living enemy named by `word` ("nearest", "e12"), or null with the reason in `error`.
+  const ModelSoldier* ResolveTarget(std::string_view word, std::string& error);
+  /// The mission's on-screen controls a held input goes through, refused (with the reason in
+  /// the result) when the mission is not on screen or a panel lies over them.
+  std::optional<CommandResult> RefuseMissionInput(std::string_view what);
 
   GameHost& host_;
   PlayerDriver& driver_;
-  std::optional<ScreenSnapshot> shown_;
+  ScreenModelBuilder builder_;
+  ScreenModel model_;
+  ControlNumbers numbers_;
+  std::string json_;
   int backFrames_ = 0;
   int dragFrames_ = 0;
   std::deque<LogEntry> log_;
   Debug::SinkId sink_ = 0;
 };
+
+/// Lower-case copy, for matching names typed by a player.
+std::string ToLower(std::string_view text);
+
+/// The control a person means by `name`: the first shown control whose label, object name or
+/// link name equals it (ignoring case), uncovered ones first; failing that the first whose label
+/// starts with it. Null when none.
+const ModelControl* FindControlByName(const ScreenModel& model, std::string_view name);
 
 }  // namespace fieldops

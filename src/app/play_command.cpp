@@ -11,12 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/battlefield.h"
 #include "app/cli.h"
 #include "app/commands.h"
 #include "app/content_registrar.h"
 #include "app/player_driver.h"
-#include "app/screen_snapshot.h"
 #include "app/terminal_view.h"
 #include "engine/application.h"
 #include "engine/debug.h"
@@ -72,19 +70,12 @@ struct Session {
     notices.clear();
     return text;
   }
-  /// The screen as text; the runner numbers presses from what was drawn.
-  std::string Draw() {
-    ScreenSnapshot screen = ScreenSnapshot::Take();
-    field.Refresh(true);
-    std::string text = TerminalView::Render(screen, field);
-    runner.SetShownScreen(std::move(screen));
-    return text;
-  }
+  /// The screen as text, read into the runner's model (which numbers new controls).
+  std::string Draw() { return TerminalView::Render(runner.Look(), runner.numbers()); }
 
   GameHost host;
   PlayerDriver driver;
   CommandRunner runner;
-  Battlefield field;
   std::vector<std::string> notices;
   Debug::SinkId sink = 0;
   static constexpr std::size_t kMaxNotices = 20;

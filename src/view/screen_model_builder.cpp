@@ -150,6 +150,15 @@ void ForEachSpawned(std::string_view poolName, Visit visit) {
 
 }  // namespace
 
+std::string ControlLabelOf(const GameObject& control) {
+  std::string label;
+  std::string scratch;
+  CollectLabel(control, label, scratch);
+  if (label.empty()) AppendCaptionOf(control, label);
+  if (label.empty()) label = control.name();
+  return label;
+}
+
 void ScreenModelBuilder::Build(ScreenModel& model) {
   model.scene.assign(SceneManager::GetActiveScene().name);
   GlobalGameManager* manager = GlobalGameManager::instance.get();

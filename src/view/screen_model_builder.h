@@ -22,6 +22,10 @@ namespace fieldops {
 class Component;
 class GameObject;
 
+/// What a person reads on a control: the shown texts on and under its object, else its caption,
+/// else the object's name.
+std::string ControlLabelOf(const GameObject& control);
+
 class ScreenModelBuilder {
  public:
   /// Reads the game into `model` (its old contents are overwritten). Needs a live Engine.

@@ -15,7 +15,7 @@ class Writer {
   void Raw(std::string_view text) { out_ += text; }
   void Key(std::string_view name) {
     Comma();
-    String(name);
+    Quoted(name);
     out_.push_back(':');
     first_ = true;  // the value follows without a comma
   }
@@ -30,6 +30,10 @@ class Writer {
   }
   void String(std::string_view text) {
     Comma();
+    Quoted(text);
+    first_ = false;
+  }
+  void Quoted(std::string_view text) {
     out_.push_back('"');
     for (const char c : text) {
       const auto u = static_cast<unsigned char>(c);
@@ -45,7 +49,6 @@ class Writer {
       }
     }
     out_.push_back('"');
-    first_ = false;
   }
   void NullableString(std::string_view text) {
     if (text.empty()) {

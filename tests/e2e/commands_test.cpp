@@ -1,6 +1,7 @@
 // The command line of `fieldops play` and the screen it reads, on a small stand-in screen: what
 // is listed and numbered, what a press reaches, and the replies to lines that make no sense.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,7 +10,8 @@
 #include "app/commands.h"
 #include "app/game_host.h"
 #include "app/player_driver.h"
-#include "app/screen_snapshot.h"
+#include "view/screen_model.h"
+#include "view/screen_model_builder.h"
 #include "e2e_support.h"
 #include "engine/button.h"
 #include "engine/canvas.h"
@@ -50,6 +52,9 @@ TEST(CommandLineTest, SplitsVerbAndArguments) {
 /// take presses, a toggle, a slider, a text with a link, and a layer switched off.
 struct StandIn {
   int plays = 0;
+  std::function<void()> onPlay;
+  GameObject* extra = nullptr;
+  GameObject* locked = nullptr;
   int hiddenPresses = 0;
   std::string clickedLink;
   Slider* slider = nullptr;
@@ -60,11 +65,19 @@ void BuildStandIn(StandIn& s) {
   GameObject& canvas = GameObject::Create("Canvas");
   canvas.AddComponent<Canvas>();
   GameObject::Create("Title", &canvas.transform()).AddComponent<Text>("<b>FIELD OPS</b>");
+  GameObject& extra = GameObject::Create("Extra", &canvas.transform());
+  extra.AddComponent<Button>();
+  extra.SetActive(false);
+  s.extra = &extra;
   GameObject& play = GameObject::Create("PlayButton", &canvas.transform());
-  play.AddComponent<Button>().onClick.AddListener([&s] { ++s.plays; });
+  play.AddComponent<Button>().onClick.AddListener([&s] {
+    ++s.plays;
+    if (s.onPlay) s.onPlay();
+  });
   GameObject::Create("Label", &play.transform()).AddComponent<Text>("PLAY");
   Button& locked = GameObject::Create("Locked", &canvas.transform()).AddComponent<Button>();
   locked.SetInteractable(false);
+  s.locked = &locked.gameObject();
   s.toggle = &GameObject::Create("Sound", &canvas.transform()).AddComponent<Toggle>(true);
   s.slider = &GameObject::Create("Volume", &canvas.transform()).AddComponent<Slider>();
   GameObject& terms = GameObject::Create("Terms", &canvas.transform());
@@ -107,20 +120,50 @@ class CommandsTest : public ::testing::Test {
 };
 
 TEST_F(CommandsTest, ListsWhatShowsAndNumbersWhatTakesAPress) {
-  const ScreenSnapshot screen = ScreenSnapshot::Take();
+  const ScreenModel& screen = runner_->Look();
   EXPECT_EQ(screen.scene, "Menu");
   // Markup removed, button labels kept with their buttons, the switched-off layer left out.
-  EXPECT_EQ(screen.texts, (std::vector<std::string>{"FIELD OPS", "Read our Privacy Policy."}));
+  ASSERT_EQ(screen.texts.size(), 2u);
+  EXPECT_EQ(screen.texts[0].text, "FIELD OPS");
+  EXPECT_EQ(screen.texts[1].text, "Read our Privacy Policy.");
   ASSERT_EQ(screen.controls.size(), 5u);
+  const ControlNumbers& numbers = runner_->numbers();
   EXPECT_EQ(screen.controls[0].label, "PLAY");
-  EXPECT_EQ(screen.controls[0].number, 1);
-  EXPECT_FALSE(screen.controls[1].pressable);  // the locked button is listed, not numbered
-  EXPECT_EQ(screen.controls[1].number, 0);
-  EXPECT_EQ(screen.controls[2].number, 2);
-  EXPECT_EQ(screen.controls[3].number, 3);
-  EXPECT_EQ(screen.controls[4].kind, ScreenControl::Kind::Link);
-  EXPECT_EQ(screen.controls[4].number, 4);
+  EXPECT_EQ(screen.controls[0].name, "PlayButton");
+  EXPECT_EQ(numbers.NumberOf(screen.controls[0].key), 1);
+  EXPECT_FALSE(screen.controls[1].enabled);  // the locked button is listed, not numbered
+  EXPECT_EQ(numbers.NumberOf(screen.controls[1].key), 0);
+  EXPECT_EQ(screen.controls[2].kind, ControlKind::Toggle);
+  EXPECT_EQ(numbers.NumberOf(screen.controls[2].key), 2);
+  EXPECT_EQ(screen.controls[3].kind, ControlKind::Slider);
+  EXPECT_EQ(numbers.NumberOf(screen.controls[3].key), 3);
+  EXPECT_EQ(screen.controls[4].kind, ControlKind::Link);
+  EXPECT_EQ(numbers.NumberOf(screen.controls[4].key), 4);
   EXPECT_FALSE(screen.ContainsText("Next reward"));
+}
+
+TEST_F(CommandsTest, KeysAndNumbersStayWhileAControlStaysOnScreen) {
+  // PLAY brings up a button earlier in the scene's order and takes the locked one away.
+  const ScreenModel& before = runner_->Look();
+  std::vector<std::pair<std::string, int>> kept;
+  for (const ModelControl& control : before.controls) {
+    if (control.name != "Locked") kept.emplace_back(control.key, runner_->numbers().NumberOf(control.key));
+  }
+  standIn_.onPlay = [this] {
+    standIn_.extra->SetActive(true);
+    standIn_.locked->SetActive(false);
+  };
+  ASSERT_TRUE(runner_->Run("press 1").ok);
+  host_->Frame();
+  const ScreenModel& after = runner_->Look();
+  for (const auto& [key, number] : kept) {
+    ASSERT_NE(after.Find(key), nullptr) << key;
+    EXPECT_EQ(runner_->numbers().NumberOf(key), number) << key;
+  }
+  const ModelControl* extra = FindControlByName(after, "Extra");
+  ASSERT_NE(extra, nullptr);
+  EXPECT_EQ(runner_->numbers().NumberOf(extra->key), 5);  // a free number, not one taken
+  EXPECT_EQ(after.controls[0].name, "Extra");
 }
 
 TEST_F(CommandsTest, PressesByNumberLabelObjectNameAndOnItsOwn) {

@@ -14,7 +14,8 @@
 #include "app/content_registrar.h"
 #include "app/game_host.h"
 #include "app/player_driver.h"
-#include "app/screen_snapshot.h"
+#include "view/screen_model.h"
+#include "view/screen_model_builder.h"
 #include "core/global_game_data_asset.h"
 #include "core/global_game_manager.h"
 #include "core/level_data_asset.h"
@@ -93,7 +94,7 @@ class GameSession {
     return mission != nullptr ? mission->outcome() : CounterTerroristGameManager::Outcome::Running;
   }
 
-  bool Shows(std::string_view controlName) const { return ScreenSnapshot::Take().ByName(controlName) != nullptr; }
+  bool Shows(std::string_view controlName) { return FindControlByName(runner_->Look(), controlName) != nullptr; }
 
   static GlobalGameDataAsset& Profile() { return *GlobalGameManager::instance->globalData; }
   static LevelDataAsset& Levels() { return *GlobalGameManager::instance->levelData; }
