@@ -24,6 +24,8 @@ extern "C" void OnQuitSignal(int) { signalCaught = 1; }
 GameHost::GameHost(const HostOptions& options, const GameRegistrar& registrar) : options_(options) {
   if (!options_.dataDir.empty()) Storage::SetPersistentDataPath(options_.dataDir);
   Storage::EnsureDataFolder();
+  // What a crash left of a save's temporary files; a second game is refused before this point.
+  Storage::RemoveLeftoverTemporaries();
   if (options_.simulatedRewardClock) {
     rewardClock_ = std::make_shared<SimulatedRewardClock>();
   } else {

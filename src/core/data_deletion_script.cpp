@@ -12,7 +12,7 @@ void DataDeletionScript::ClearData() {
   // Flushed at once, like the file deletions below: a reset cut short by a crash must not
   // leave the preferences of the game it erased.
   PreferenceStore::DeleteAll();
-  PreferenceStore::Save();
+  PreferenceStore::WriteFile();
 
   // In this order. A store whose reference is missing still loses its file: the reset is about
   // the saved game, and a left-over file would bring that store's progress back at the next start.

@@ -8,18 +8,37 @@
 #include <string_view>
 #include <vector>
 
+#include "core/codec/save_record_codec.h"
 #include "core/global_strings_container.h"
 #include "core/save_file.h"
 #include "engine/debug.h"
 #include "engine/game_object.h"
 #include "engine/preference_store.h"
+#include "engine/storage.h"
 
 namespace fieldops {
 
 namespace {
 
-constexpr std::array<std::string_view, 3> kSaveFileNames = {
-    LevelDataAsset::kFileName, GlobalGameDataAsset::kFileName, WeaponDataAsset::kFileName};
+// Whether bytes decode as the file's kind: a journal entry that does not never replaces a file.
+template <class... Roots>
+bool DecodesAs(std::span<const std::uint8_t> bytes, std::string& error) {
+  try {
+    std::size_t position = 0;
+    (SaveRecordCodec::Deserialize<Roots>(bytes, position), ...);
+    return true;
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
+  }
+}
+
+const std::array<SaveFile::JournalFile, 4> kJournalFiles = {{
+    {LevelDataAsset::kFileName, DecodesAs<LevelList>},
+    {GlobalGameDataAsset::kFileName, DecodesAs<SettingsValues, std::int32_t, std::int32_t, std::int32_t>},
+    {WeaponDataAsset::kFileName, DecodesAs<WeaponList>},
+    {PreferenceStore::kFileName, PreferenceStore::Check},
+}};
 
 }  // namespace
 
@@ -34,10 +53,22 @@ void GlobalGameManager::Awake() {
   DontDestroyOnLoad(&gameObject());
 }
 
+std::span<const SaveFile::JournalFile> GlobalGameManager::JournalFiles() { return kJournalFiles; }
+
 void GlobalGameManager::Start() {
   if (isDuplicate_) return;
   LoadData();
   isAutoFiringEnabled = PreferenceStore::GetInt(GlobalStringsContainer::AUTOFIRE_PREF, 0) == 1;
+  // From now on a preference flush is a save of the whole set.
+  PreferenceStore::SetCommitter([self = Ref<GlobalGameManager>(this)] {
+    if (GlobalGameManager* manager = self.get()) return manager->SaveData();
+    return PreferenceStore::WriteFile();
+  });
+}
+
+void GlobalGameManager::OnDestroy() {
+  if (isDuplicate_) return;
+  PreferenceStore::SetCommitter({});
 }
 
 void GlobalGameManager::OnApplicationPause(bool paused) {
@@ -65,7 +96,8 @@ std::optional<std::size_t> PositionIn(const std::vector<std::shared_ptr<T>>& lis
 }  // namespace
 
 void GlobalGameManager::LoadData() {
-  SaveFile::RecoverInterruptedCommit(kSaveFileNames);
+  SaveFile::RecoverInterruptedCommit(kJournalFiles);
+  loaded_ = true;
   // A load replaces the catalogues' lists. When the content wired a choice to one of their
   // records, it follows to the record that took that place, so it stays the catalogue's own
   // record and its changes are still saved.
@@ -86,19 +118,24 @@ void GlobalGameManager::LoadData() {
   }
 }
 
-void GlobalGameManager::SaveData() {
-  // Every file is encoded before the first byte reaches storage; a store that cannot be
-  // encoded keeps its previous file and the others are still saved.
+bool GlobalGameManager::SaveData() {
+  if (!loaded_) return false;
+  // Every file is encoded before the first byte reaches storage. A store that cannot be encoded
+  // stops the whole commit: a save of the others alone would be a mix.
   struct Part {
     SaveFile* file = nullptr;
     std::vector<std::uint8_t> bytes;
   };
-  std::array<Part, 3> parts;
+  std::array<Part, 4> parts;
   std::size_t count = 0;
+  bool whole = true;
   auto encode = [&](auto* store) {
     if (store == nullptr) return;
     auto bytes = EncodeStore(*store);
-    if (!bytes) return;
+    if (!bytes) {
+      whole = false;
+      return;
+    }
     parts[count].bytes = std::move(*bytes);
     parts[count].file = &store->saveFile();
     ++count;
@@ -106,11 +143,29 @@ void GlobalGameManager::SaveData() {
   encode(levelData.get());
   encode(globalData.get());
   encode(weaponData.get());
+  if (!whole) {
+    Storage::NoteFailedSave("a store could not be encoded; nothing saved, the previous save stays");
+    return false;
+  }
+  if (!PreferenceStore::CanSave()) {
+    const std::string message = std::string(PreferenceStore::kFileName) +
+                                ": the damaged file in its place could not be set aside; nothing saved";
+    Storage::NoteFailedSave(message);
+    Debug::LogError(message);
+    return false;
+  }
+  static SaveFile preferenceFile{PreferenceStore::kFileName};
+  const std::string preferences = PreferenceStore::Serialize();
+  parts[count].bytes.assign(preferences.begin(), preferences.end());
+  parts[count].file = &preferenceFile;
+  ++count;
 
   std::vector<SaveFile::Entry> entries;
   entries.reserve(count);
   for (std::size_t i = 0; i < count; ++i) entries.push_back({parts[i].file, parts[i].bytes});
-  SaveFile::CommitAll(entries);
+  if (!SaveFile::CommitAll(entries)) return false;
+  PreferenceStore::MarkCommitted();
+  return true;
 }
 
 }  // namespace fieldops

@@ -2,18 +2,26 @@
 // GlobalGameManager: the one object that lives through the whole run. It holds the three data
 // assets of the saved game and the choices that carry the player from the menus into a mission
 // (the chosen section's record, the weapon to carry, the auto-fire switch). It loads the save
-// files on its first frame and writes them whenever the application is paused or quits; nothing
-// else saves, so what is earned between two pauses lives only in memory.
+// files on its first frame and writes them whenever the application is paused or quits, and
+// when a mission ends (won or lost, so a crash after a win does not cost it). Nothing is saved
+// before the files have loaded: a pause that came first would write the authored defaults over
+// the player's save.
 //
-// The three files are written as one commit (see SaveFile::CommitAll): a start after the
-// process was killed in the middle of a save finds either the whole previous save or the whole
-// new one, never a mix such as coins already spent on an unlock the weapon file does not have.
+// The three files and the preferences are written as one commit (see SaveFile::CommitAll): a
+// start after the process was killed in the middle of a save finds either the whole previous
+// save or the whole new one, never a mix such as coins already spent on an unlock the weapon
+// file does not have, or a daily reward claimed in the preferences whose coins the profile lacks.
+// Every preference flush goes through the same commit.
 
+#include <cstdint>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "core/codec/save_records.h"
 #include "core/global_game_data_asset.h"
 #include "core/level_data_asset.h"
+#include "core/save_file.h"
 #include "core/weapon_data_asset.h"
 #include "engine/component.h"
 #include "engine/object.h"
@@ -47,20 +55,25 @@ class GlobalGameManager final : public Component {
   /// weapon catalogue, in this order, each only when its reference is set. A store whose file
   /// does not decode keeps its authored values; the other stores still load.
   void LoadData();
-  /// Writes the level file, the profile file and the weapon file as one commit, each only when
-  /// its reference is set.
-  void SaveData();
+  /// Writes the level file, the profile file, the weapon file (each only when its reference is
+  /// set) and the preferences as one commit. Nothing before LoadData. Returns whether the save
+  /// on disk now holds what the stores hold.
+  bool SaveData();
+  /// The files a journal may name, with the check their bytes must pass.
+  static std::span<const SaveFile::JournalFile> JournalFiles();
 
  protected:
   void Awake() override;
   void Start() override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
+  void OnDestroy() override;
 
  private:
   /// A later copy that removed itself: it takes no further part, not even in the frame in which
   /// it is still alive.
   bool isDuplicate_ = false;
+  bool loaded_ = false;
 };
 
 }  // namespace fieldops

@@ -8,6 +8,7 @@
 
 #include "core/codec/codec_error.h"
 #include "engine/debug.h"
+#include "engine/preference_store.h"
 #include "engine/storage.h"
 
 namespace fieldops {
@@ -149,38 +150,57 @@ std::vector<SaveFile::JournalEntry> SaveFile::DecodeJournal(std::span<const std:
   return entries;
 }
 
+namespace {
+
+std::vector<std::pair<std::filesystem::path, std::vector<std::uint8_t>>> AsPendingSet(
+    std::span<const SaveFile::Entry> entries) {
+  std::vector<std::pair<std::filesystem::path, std::vector<std::uint8_t>>> files;
+  for (const SaveFile::Entry& entry : entries) {
+    files.emplace_back(entry.file->path(), std::vector<std::uint8_t>(entry.bytes.begin(), entry.bytes.end()));
+  }
+  return files;
+}
+
+void Refuse(const std::string& message) {
+  Storage::NoteFailedSave(message);
+  Debug::LogError(message);
+}
+
+}  // namespace
+
 bool SaveFile::CommitAll(std::span<const Entry> entries) {
-  std::vector<Entry> writable;
-  writable.reserve(entries.size());
+  // A journal is the next start's truth: it never holds less than the whole set.
   for (const Entry& entry : entries) {
-    if (entry.file->canSave()) {
-      writable.push_back(entry);
-    } else {
-      Debug::LogError(entry.file->fileName() +
-                      ": not saved, the damaged file in its place could not be set aside");
+    if (!entry.file->canSave()) {
+      Refuse(entry.file->fileName() + ": the damaged file in its place could not be set aside; nothing saved, "
+             "the previous save stays");
+      return false;
     }
   }
-  if (writable.empty()) return entries.empty();
+  if (entries.empty()) return true;
 
   const std::filesystem::path journal = Storage::PathOf(kJournalName);
   try {
-    Storage::WriteFileAtomic(journal, EncodeJournal(writable));
+    Storage::WriteFileAtomic(journal, EncodeJournal(entries));
   } catch (const StorageError& e) {
     Debug::LogError(std::string(kJournalName) + ": save failed before any file was written, the previous save stays: " +
                     e.what());
     return false;
   }
-  for (std::size_t i = 0; i < writable.size(); ++i) {
-    if (i > 0) Storage::KillPoint("between-files", writable[i - 1].file->path());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (i > 0) Storage::KillPoint("between-files", entries[i - 1].file->path());
     try {
-      Storage::WriteFileAtomic(writable[i].file->path(), writable[i].bytes);
+      Storage::WriteFileAtomic(entries[i].file->path(), entries[i].bytes);
     } catch (const StorageError& e) {
-      // The journal holds the whole new save: the next start completes it.
-      Debug::LogError(writable[i].file->fileName() + ": not saved (" + e.what() + "); " +
+      // The journal holds the whole new save: it is what this folder holds now, and the next
+      // start completes it.
+      Storage::SetPendingSet(AsPendingSet(entries));
+      Debug::LogError(entries[i].file->fileName() + ": not saved (" + e.what() + "); " +
                       std::string(kJournalName) + " keeps the save for the next start");
       return false;
     }
   }
+  Storage::ClearPendingSet();
   try {
     Storage::DeleteFile(journal);
   } catch (const StorageError& e) {
@@ -190,20 +210,31 @@ bool SaveFile::CommitAll(std::span<const Entry> entries) {
   return true;
 }
 
-bool SaveFile::RecoverInterruptedCommit(std::span<const std::string_view> fileNames) {
+bool SaveFile::RecoverInterruptedCommit(std::span<const JournalFile> files) {
   const std::filesystem::path journal = Storage::PathOf(kJournalName);
   std::optional<std::vector<std::uint8_t>> bytes;
   try {
     // A journal holds at most every save file once.
-    bytes = Storage::ReadFile(journal, (kMaxBytes + 1024) * fileNames.size() + 1024);
+    bytes = Storage::ReadFile(journal, (kMaxBytes + 1024) * files.size() + 1024);
   } catch (const StorageError& e) {
     Debug::LogError(std::string(kJournalName) + ": cannot read the interrupted save: " + e.what());
     return false;
   }
   if (!bytes.has_value()) return true;
 
+  std::vector<std::string_view> fileNames;
+  for (const JournalFile& file : files) fileNames.push_back(file.name);
   std::string error;
-  const std::vector<JournalEntry> entries = DecodeJournal(*bytes, fileNames, error);
+  std::vector<JournalEntry> entries = DecodeJournal(*bytes, fileNames, error);
+  for (const JournalEntry& entry : entries) {
+    if (!error.empty()) break;
+    for (const JournalFile& file : files) {
+      std::string why;
+      if (file.name == entry.fileName && file.check && !file.check(entry.bytes, why)) {
+        error = "its " + entry.fileName + " does not decode (" + why + ")";
+      }
+    }
+  }
   if (!error.empty()) {
     // Not one of ours, or damaged after the fact: the save files stay as they are.
     std::string message = std::string(kJournalName) + ": ignored: " + error;
@@ -215,15 +246,21 @@ bool SaveFile::RecoverInterruptedCommit(std::span<const std::string_view> fileNa
     Debug::LogError(message);
     return false;
   }
+  // From here on the stores read the journal's set, whether or not it can be put in place.
+  std::vector<std::pair<std::filesystem::path, std::vector<std::uint8_t>>> pending;
+  for (const JournalEntry& entry : entries) pending.emplace_back(Storage::PathOf(entry.fileName), entry.bytes);
+  Storage::SetPendingSet(std::move(pending));
+  PreferenceStore::Unload();
   for (const JournalEntry& entry : entries) {
     try {
       Storage::WriteFileAtomic(Storage::PathOf(entry.fileName), entry.bytes);
     } catch (const StorageError& e) {
       Debug::LogError(std::string(kJournalName) + ": cannot complete the interrupted save of " + entry.fileName +
-                      ": " + e.what());
+                      ": " + e.what() + "; the game goes on with the save it holds, which stays for the next start");
       return false;
     }
   }
+  Storage::ClearPendingSet();
   try {
     Storage::DeleteFile(journal);
   } catch (const StorageError& e) {
@@ -234,6 +271,7 @@ bool SaveFile::RecoverInterruptedCommit(std::span<const std::string_view> fileNa
 }
 
 void SaveFile::DeleteJournal() {
+  Storage::ClearPendingSet();
   try {
     Storage::DeleteFile(Storage::PathOf(kJournalName));
   } catch (const StorageError& e) {

@@ -16,6 +16,13 @@
 // read, writes the files again from a journal that is still there. A start after a kill at any
 // point of a commit therefore finds either the whole previous save (the journal never got in
 // place) or the whole new one.
+//
+// The journal is the truth until it has been applied. When it cannot be (the disk is still full
+// at the start) it stays, and its whole set is handed to the stores instead of the files as they
+// stand (Storage's pending set), so the game plays on with the set the journal holds and never
+// saves a mix. A journal is only ever written from a whole set: a commit with one file that
+// cannot be encoded or saved is refused whole. Before a journal entry replaces a file it must
+// decode as that file's kind; a journal with one that does not is set aside, never applied.
 
 #include <cstddef>
 #include <cstdint>
@@ -78,7 +85,13 @@ class SaveFile {
   /// Completes a commit that was cut short; see the class comment. `fileNames` are the files a
   /// journal may name: anything else in it is refused. Returns false, with an error in the log,
   /// when a step failed; the journal then stays for the next start.
-  static bool RecoverInterruptedCommit(std::span<const std::string_view> fileNames);
+  /// A file a journal may name, and the check its bytes must pass (decoding as the file's kind)
+  /// before they replace it; `error` says why they do not.
+  struct JournalFile {
+    std::string_view name;
+    std::function<bool(std::span<const std::uint8_t> bytes, std::string& error)> check;
+  };
+  static bool RecoverInterruptedCommit(std::span<const JournalFile> files);
   /// Deletes a journal left by an interrupted commit: for the reset, so that no half commit can
   /// bring deleted progress back.
   static void DeleteJournal();

@@ -235,6 +235,13 @@ Vector3 CounterTerroristGameManager::RandomNavmeshLocation(float radius) const {
 
 // --- Mission end ---
 
+namespace {
+// A finished mission is kept at once, won or lost: a crash on the end screen must not cost it.
+void SaveMissionEnd() {
+  if (GlobalGameManager* game = GlobalGameManager::instance.get()) game->SaveData();
+}
+}  // namespace
+
 void CounterTerroristGameManager::UpdateGameOverTexts() {
   for (const Ref<Text>& text : gameplayUI.totalHeadShotTexts) WriteNumber(text, totalHeadShots);
   for (const Ref<Text>& text : gameplayUI.totalKillsTexts) WriteNumber(text, totalKills);
@@ -303,6 +310,7 @@ void CounterTerroristGameManager::LevelComplete() {
   }
 
   TarnAnalyticsManager::reportGeneralEvent(MissionEventName("_ED"));
+  SaveMissionEnd();
 }
 
 void CounterTerroristGameManager::ShowCompleteScreen() {
@@ -323,6 +331,7 @@ void CounterTerroristGameManager::LevelFailed() {
   Time::SetTimeScale(0.0f);
   gameplayUI.DisablePlayerRelatedObjects();
   SetShown(gameplayUI.levelFailedPanel, true);
+  SaveMissionEnd();
 }
 
 }  // namespace fieldops

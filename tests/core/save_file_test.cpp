@@ -69,9 +69,9 @@ TEST_F(SaveFileTest, ADamagedFileThatCannotBeSetAsideIsNeverSavedOver) {
   // A data folder so deep that the file's own path fits the system's limit but its ".corrupt-"
   // name does not: the rename aside fails as it would on a broken device.
   std::filesystem::path deep = folder.path();
-  while (deep.string().size() + 201 < 4070) deep /= std::string(200, 'd');
-  deep /= std::string(4070 - deep.string().size() - 1, 'e');
-  ASSERT_EQ(deep.string().size(), 4070u);
+  while (deep.string().size() + 201 < 4060) deep /= std::string(200, 'd');
+  deep /= std::string(4060 - deep.string().size() - 1, 'e');
+  ASSERT_EQ(deep.string().size(), 4060u);
   std::filesystem::create_directories(deep);
   Storage::SetPersistentDataPath(deep.string());
   const std::vector<std::uint8_t> bytes(12, 0x42);

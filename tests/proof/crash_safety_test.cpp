@@ -3,10 +3,11 @@
 // and the game name, the rest between two frames. After every kill:
 //   - every save file present decodes and holds the state from just before the interrupted
 //     save or the one it was writing (never a torn or mixed file);
-//   - the preference file holds its state before or after its write, and loads (nothing set
-//     aside);
-// and the next start (the next run) recovers a whole set — all three stores from before the
-// save or all three from after it — and reaches the main menu with that set's coins. The
+//   - the preference file, saved with them, holds its state before or after, and loads
+//     (nothing set aside);
+// and the next start (the next run) recovers a whole set — all three stores and the
+// preferences from before the save or all four from after it — and reaches the main menu with
+// that set's coins. The
 // witnesses of "before" and "after" come from the driver, which serializes the game's memory
 // when a commit starts; they do not come from the files or the journal under test.
 
@@ -34,49 +35,16 @@ constexpr std::int64_t kFramesPerRun = 2400;
 
 struct KillPoint {
   const char* name;
-  // Hits of the point in one save of the three files and the preferences: the journal and the
-  // three files and the preference file each pass the three points of an atomic write once, the
-  // gaps between the three files twice, the preference write once.
+  // Hits of the point in one save: the journal, the three files and the preference file each
+  // pass the three points of an atomic write once, the gaps between those four files three times.
   int hitsPerSave;
 };
 
 // Cycled in this order; the hit is drawn within the first three saves of a run. "frame" kills
 // before a frame, outside any save.
 const KillPoint kPoints[] = {
-    {"after-temp-write", 5}, {"after-flush", 5}, {"after-rename", 5},
-    {"between-files", 2},    {"inside-preference-write", 1}, {"frame", 0},
+    {"after-temp-write", 5}, {"after-flush", 5}, {"after-rename", 5}, {"between-files", 3}, {"frame", 0},
 };
-
-struct Witnesses {
-  std::vector<std::optional<std::string>> old;
-  std::vector<std::optional<std::string>> now;
-  std::vector<std::optional<std::string>> loaded;
-  std::optional<std::string> prefsOld;
-  std::optional<std::string> prefsNew;
-
-  static Witnesses Read(const fs::path& folder) {
-    Witnesses w;
-    for (const std::string& name : kSaveFiles) {
-      w.old.push_back(ReadIfPresent(folder / "old" / name));
-      w.now.push_back(ReadIfPresent(folder / "new" / name));
-      w.loaded.push_back(ReadIfPresent(folder / "loaded" / name));
-    }
-    w.prefsOld = ReadIfPresent(folder / "prefs-old");
-    w.prefsNew = ReadIfPresent(folder / "prefs-new");
-    return w;
-  }
-};
-
-/// Which whole set a start loaded: "before" or "after" the interrupted save, else "mixed".
-std::string LoadedSet(const Witnesses& start, const Witnesses& killed) {
-  if (start.loaded == killed.old) return "before";
-  if (start.loaded == killed.now) return "after";
-  return "mixed";
-}
-
-std::string Short(const std::optional<std::string>& bytes) {
-  return bytes ? std::to_string(bytes->size()) + " bytes" : std::string("no file");
-}
 
 class CrashSafety : public ::testing::Test {
  protected:
@@ -107,6 +75,8 @@ TEST_F(CrashSafety, KilledAgainAndAgainTheGameLosesNothingAndStartsEveryTime) {
     SCOPED_TRACE("start of run " + std::to_string(run));
     const nlohmann::json loaded = FindEvent(report, "loaded");
     EXPECT_TRUE(loaded.value("game_manager", false));
+    // What a kill left of temporary files is gone once the game has started.
+    EXPECT_EQ(loaded.value("temporaries", -1), 0) << loaded.dump();
     // The preference file the kill left loads whole: every line of it is a value held.
     if (expectedPreferences) {
       EXPECT_EQ(loaded.value("preferences", -1), *expectedPreferences) << "the preference file did not load whole";
@@ -115,7 +85,7 @@ TEST_F(CrashSafety, KilledAgainAndAgainTheGameLosesNothingAndStartsEveryTime) {
     // Recovery leaves one whole set: all before or all after the interrupted save.
     EXPECT_NE(LoadedSet(w, *previous), "mixed") << "the start found a mixed or unknown set: level "
                                      << Short(w.loaded[0]) << ", profile " << Short(w.loaded[1]) << ", weapons "
-                                     << Short(w.loaded[2]);
+                                     << Short(w.loaded[2]) << ", preferences " << Short(w.loaded[3]);
     const nlohmann::json menu = FindEvent(report, "menu");
     if (menu.is_object()) ++reachedMenu;
     if (menu.is_object() && w.loaded[1]) {
@@ -165,10 +135,10 @@ TEST_F(CrashSafety, KilledAgainAndAgainTheGameLosesNothingAndStartsEveryTime) {
     }
 
     // Every save file present decodes and holds the state before or after the save.
-    for (std::size_t i = 0; i < kSaveFiles.size(); ++i) {
-      SCOPED_TRACE(kSaveFiles[i]);
-      const std::optional<std::string> disk = ReadIfPresent(data / kSaveFiles[i]);
-      if (disk) {
+    for (std::size_t i = 0; i < kSaveSet.size(); ++i) {
+      SCOPED_TRACE(kSaveSet[i]);
+      const std::optional<std::string> disk = ReadIfPresent(data / kSaveSet[i]);
+      if (disk && kSaveSet[i] != kPreferenceFile) {
         EXPECT_NO_THROW(DecodeAll(*disk));
       }
       if (result.signal == SIGKILL && std::string_view(point.name) == "frame") {
@@ -179,14 +149,6 @@ TEST_F(CrashSafety, KilledAgainAndAgainTheGameLosesNothingAndStartsEveryTime) {
             << "holds " << Short(disk) << "; before " << Short(w.old[i]) << ", after " << Short(w.now[i]);
       }
     }
-    // The preference file: before or after its write; it loads at the next start (nothing of
-    // the folder is ever set aside).
-    if (result.signal == SIGKILL) {
-      const std::optional<std::string> prefs = ReadIfPresent(data / kPreferenceFile);
-      EXPECT_TRUE(prefs == w.prefsOld || (w.prefsNew && prefs == w.prefsNew))
-          << "preferences hold " << Short(prefs) << "; before " << Short(w.prefsOld) << ", after "
-          << Short(w.prefsNew);
-    }
     for (const std::string& name : EntriesStartingWith(data, "")) {
       EXPECT_EQ(name.find(".corrupt-"), std::string::npos) << name << " was set aside";
     }
@@ -194,8 +156,12 @@ TEST_F(CrashSafety, KilledAgainAndAgainTheGameLosesNothingAndStartsEveryTime) {
     if (::testing::Test::HasFailure() && run > 0) break;  // one broken run says enough
 
     if (started) previous = w;
+    // A journal left behind holds the preferences the next start loads; the judge of the set
+    // covers them then.
     const std::string prefsLeft = ReadIfPresent(data / kPreferenceFile).value_or("");
-    expectedPreferences = static_cast<int>(std::count(prefsLeft.begin(), prefsLeft.end(), '\n'));
+    expectedPreferences = fs::exists(data / kJournalFile)
+                              ? std::nullopt
+                              : std::optional<int>(static_cast<int>(std::count(prefsLeft.begin(), prefsLeft.end(), '\n')));
     fs::remove_all(witness);
   }
 

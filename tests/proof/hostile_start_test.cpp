@@ -294,8 +294,8 @@ void ExpectPlayedOnAndChangedNothing(const StartResult& start, const fs::path& d
   EXPECT_EQ(start.process.exitCode, 0) << start.Log();
   EXPECT_TRUE(start.ReachedMenu()) << start.Log();
   EXPECT_EQ(start.MenuCoins(), good.coins) << start.Log();
+  // The preferences are saved behind the journal with the three files: its failure names them all.
   EXPECT_TRUE(start.Logged(kJournalFile)) << start.Log();
-  EXPECT_TRUE(start.Logged(kPreferenceFile)) << start.Log();
   EXPECT_EQ(ReadText(data / kLevelFile), good.level);
   EXPECT_EQ(ReadText(data / kProfileFile), good.profile);
   EXPECT_EQ(ReadText(data / kWeaponFile), good.weapons);

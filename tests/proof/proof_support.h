@@ -39,6 +39,9 @@ inline constexpr std::string_view kJournalFile = "SaveJournal.file";
 inline constexpr std::string_view kPreferenceFile = "prefs.txt";
 inline const std::vector<std::string> kSaveFiles = {std::string(kLevelFile), std::string(kProfileFile),
                                                     std::string(kWeaponFile)};
+/// The save's set, committed together: the three save files and the preferences.
+inline const std::vector<std::string> kSaveSet = {std::string(kLevelFile), std::string(kProfileFile),
+                                                  std::string(kWeaponFile), std::string(kPreferenceFile)};
 
 inline std::string ReadText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -136,6 +139,35 @@ inline std::vector<SaveRoot> DecodeAll(std::string_view bytes) {
 inline int CoinsOf(std::string_view profileBytes) {
   const std::vector<SaveRoot> roots = DecodeAll(profileBytes);
   return std::get<std::int32_t>(roots.at(1));
+}
+
+/// What the crash driver witnessed of a run: the set before and after the commit in progress
+/// (or the last one), and the set its start loaded, each as the four files' bytes.
+struct Witnesses {
+  std::vector<std::optional<std::string>> old;
+  std::vector<std::optional<std::string>> now;
+  std::vector<std::optional<std::string>> loaded;
+
+  static Witnesses Read(const fs::path& folder) {
+    Witnesses w;
+    for (const std::string& name : kSaveSet) {
+      w.old.push_back(ReadIfPresent(folder / "old" / name));
+      w.now.push_back(ReadIfPresent(folder / "new" / name));
+      w.loaded.push_back(ReadIfPresent(folder / "loaded" / name));
+    }
+    return w;
+  }
+};
+
+/// Which whole set a start loaded: "before" or "after" the interrupted save, else "mixed".
+inline std::string LoadedSet(const Witnesses& start, const Witnesses& killed) {
+  if (start.loaded == killed.old) return "before";
+  if (start.loaded == killed.now) return "after";
+  return "mixed";
+}
+
+inline std::string Short(const std::optional<std::string>& bytes) {
+  return bytes ? std::to_string(bytes->size()) + " bytes" : std::string("no file");
 }
 
 /// The crash driver's report: one JSON object a line, in the order things happened.

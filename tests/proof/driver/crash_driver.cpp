@@ -8,15 +8,13 @@
 //
 // To let the test judge what the files hold after the kill, the driver writes witnesses that do
 // not come from the save path under test:
-//   loaded/<file>     the stores as they stand after the game's first frame (recovery and
-//                     loading done), serialized from memory
-//   old/<file>        what the three save files held before the commit in progress (absent:
-//   new/<file>        no file), and what that commit writes, serialized from memory
-//   prefs-old         the preference file before the preference write in progress
-//   prefs-new         what that write puts in place (from its temporary file)
+//   loaded/<file>     the stores and the preferences as they stand after the game's first
+//                     frame (recovery and loading done), serialized from memory
+//   old/<file>        what the save's four files (the three save files and the preferences)
+//   new/<file>        held before the commit in progress (absent: no file), and what that
+//                     commit writes, serialized from memory
 //
-// Before the first commit of a run old/ and new/ both hold the files the start found, and
-// prefs-old and prefs-new the preference file it found.
+// Before the first commit of a run old/ and new/ both hold the files the start found.
 //
 // The report (--report) gets one JSON object a line, written straight to the file so that a
 // kill loses none: start, loaded, menu, save, log (warnings and errors of the game), kill, end,
@@ -25,7 +23,10 @@
 //   crash_driver --data-dir DIR [--seed N] [--frames N] [--save-every N] [--stop-at-menu N]
 //                [--save-on-change] [--kill-point NAME --kill-hit N] [--witness DIR]
 //                [--report FILE] [--content-dir DIR] [--fault create|write|flush|rename] [--no-ads]
-//                [--lose-journal]
+//                [--lose-journal] [--full-from N]
+//
+// --full-from N makes every atomic write from the Nth of the run on fail with "no space left
+// on device", as a disk that fills up and stays full.
 //
 // --lose-journal deletes the save journal just before the kill, as a game without one would
 // leave its files: the tests use it to show that their judge sees a torn save.
@@ -34,13 +35,14 @@
 // committed, so that most saves have a different state before and after them.
 //
 // NAME is a storage kill point ("after-temp-write", "after-flush", "after-rename",
-// "between-files", "inside-preference-write"), counted only on the save files, their journal
-// and the preference file; or "frame", which kills before frame N, outside any save.
+// "between-files"), counted only on the save files, their journal and the preference file; or
+// "frame", which kills before frame N, outside any save.
 // Exit status: 0 played to the end, 2 bad arguments, 3 the game could not start.
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -77,7 +79,9 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kJournal = "SaveJournal.file";
 constexpr std::string_view kPrefs = "prefs.txt";
-const std::vector<std::string> kSaveFiles = {"LevelDetailsFile.file", "GlobalDataFile.file", "WeaponDetailsFile.file"};
+// The save's set: the three save files and the preferences, committed together.
+const std::vector<std::string> kSaveFiles = {"LevelDetailsFile.file", "GlobalDataFile.file", "WeaponDetailsFile.file",
+                                             "prefs.txt"};
 // The game's warnings and errors copied to the report, at most: a run that logs in a loop must
 // not fill the disk.
 constexpr int kMaxLogLines = 200;
@@ -100,6 +104,7 @@ struct Options {
   std::string fault;
   bool ads = true;
   bool loseJournal = false;
+  std::int64_t fullFrom = 0;
 };
 
 /// Appends report lines with plain write(2): what was written before a SIGKILL stays.
@@ -148,8 +153,8 @@ void PutWitness(const fs::path& path, const std::optional<std::string>& content)
 
 std::string AsText(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
-/// The three stores as the game holds them now, serialized as their files would be; nothing
-/// for a store the game manager does not hold.
+/// The three stores and the preferences as the game holds them now, serialized as their files
+/// would be; nothing for a store the game manager does not hold.
 std::vector<std::optional<std::string>> StoresInMemory() {
   std::vector<std::optional<std::string>> out(kSaveFiles.size());
   GlobalGameManager* game = GlobalGameManager::instance.get();
@@ -169,6 +174,7 @@ std::vector<std::optional<std::string>> StoresInMemory() {
     weapons->SerializeSave(bytes);
     out[2] = AsText(bytes);
   }
+  out[3] = PreferenceStore::Serialize();
   return out;
 }
 
@@ -192,7 +198,7 @@ nlohmann::json OpenLevels() {
             << "usage: crash_driver --data-dir DIR [--seed N] [--frames N] [--save-every N] [--stop-at-menu N]\n"
             << "                    [--save-on-change] [--kill-point NAME --kill-hit N] [--witness DIR] [--report FILE]\n"
             << "                    [--content-dir DIR] [--fault create|write|flush|rename] [--no-ads]\n"
-            << "                    [--lose-journal]\n";
+            << "                    [--lose-journal] [--full-from N]\n";
   std::exit(2);
 }
 
@@ -235,6 +241,8 @@ Options Parse(int argc, char** argv) {
       o.killHit = Number(flag, value());
     } else if (flag == "--fault") {
       o.fault = value();
+    } else if (flag == "--full-from") {
+      o.fullFrom = Number(flag, value());
     } else if (flag == "--lose-journal") {
       o.loseJournal = true;
     } else if (flag == "--no-ads") {
@@ -354,6 +362,18 @@ class Driver {
       if (o_.fault == "rename") failing = WriteStep::Rename;
       Storage::SetFaultHook([failing](WriteStep step, const fs::path&) { return step == failing; });
     }
+    if (o_.fullFrom > 0) {
+      Storage::SetFaultErrno(ENOSPC);
+      Storage::SetFaultHook([this](WriteStep step, const fs::path& target) {
+        if (step == WriteStep::CreateTemp) ++writes_;
+        const bool full = step == WriteStep::WriteTemp && writes_ >= o_.fullFrom;
+        if (full && !reportedFull_) {
+          reportedFull_ = true;
+          report_.Line({{"event", "disk-full"}, {"write", writes_}, {"file", target.filename().string()}});
+        }
+        return full;
+      });
+    }
   }
 
   static bool Watched(const std::string& name) {
@@ -368,15 +388,6 @@ class Driver {
     const std::string name = file.filename().string();
     if (!Watched(name)) return;
     if (point == "after-temp-write" && name == kJournal) CommitStarts();
-    if (point == "inside-preference-write") {
-      Witness("prefs-old", ReadFileText(file));
-      Witness("prefs-new", std::nullopt);
-    }
-    if (point == "after-temp-write" && name == kPrefs) {
-      fs::path temp = file;
-      temp += ".tmp";
-      Witness("prefs-new", ReadFileText(temp));
-    }
     if (point == o_.killPoint && ++hits_ == o_.killHit) Kill(point, name);
   }
 
@@ -398,22 +409,36 @@ class Driver {
 
   void Loaded() {
     const std::vector<std::optional<std::string>> now = StoresInMemory();
+    // A journal the start could not put in place (a full disk) is the save: its set is what
+    // this run started from, whatever the files hold.
+    std::error_code ec;
+    const bool pending = fs::exists(fs::path(o_.dataDir) / kJournal, ec);
     for (std::size_t i = 0; i < kSaveFiles.size(); ++i) {
-      const std::optional<std::string> disk = ReadFileText(fs::path(o_.dataDir) / kSaveFiles[i]);
+      const std::optional<std::string> disk =
+          pending ? now[i] : ReadFileText(fs::path(o_.dataDir) / kSaveFiles[i]);
       Witness(fs::path("loaded") / kSaveFiles[i], now[i]);
       // Until the first commit of this run the files are what the start found.
       lastCommitted_[i] = disk;
       Witness(fs::path("old") / kSaveFiles[i], disk);
       Witness(fs::path("new") / kSaveFiles[i], disk);
     }
-    const std::optional<std::string> prefs = ReadFileText(fs::path(o_.dataDir) / kPrefs);
-    Witness("prefs-old", prefs);
-    Witness("prefs-new", prefs);
     report_.Line({{"event", "loaded"},
                   {"coins", Coins()},
                   {"open_levels", OpenLevels()},
                   {"preferences", PreferenceStore::Count()},
-                  {"game_manager", GlobalGameManager::instance.get() != nullptr}});
+                  {"game_manager", GlobalGameManager::instance.get() != nullptr},
+                  {"journal_pending", pending},
+                  {"temporaries", Temporaries()}});
+  }
+
+  /// Temporary files of atomic writes in the data folder.
+  int Temporaries() const {
+    int count = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(o_.dataDir, ec)) {
+      if (Storage::IsTemporaryName(entry.path().filename().string())) ++count;
+    }
+    return count;
   }
 
   /// Writes (or, for nothing, removes) the witness `name`; nothing without a witness folder.
@@ -435,6 +460,8 @@ class Driver {
   Report report_;
   int logged_ = 0;
   std::int64_t hits_ = 0;
+  std::int64_t writes_ = 0;
+  bool reportedFull_ = false;
   int commits_ = 0;
   std::vector<std::optional<std::string>> lastCommitted_ = std::vector<std::optional<std::string>>(kSaveFiles.size());
 };
