@@ -4,7 +4,7 @@
 # Order, lowest first; a layer may include itself and anything before it.
 set -euo pipefail
 src=${1:?usage: check_layers.sh SRC_DIR}
-order=(engine kits util core/codec core services frontend mission content view app)
+order=(engine kits util core/codec core services frontend mission content view serve app)
 rank() {  # the layer with the longest matching prefix
   local path=$1 i best=-1 len=0
   for ((i=0; i<${#order[@]}; i++)); do

@@ -8,6 +8,7 @@
 #include "app/autoplay_command.h"
 #include "app/play_command.h"
 #include "app/save_command.h"
+#include "app/serve_command.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"fieldops: the game, its autoplay bot and its save-file tools"};
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   fieldops::RegisterSaveCommand(app, exitCode);
   fieldops::RegisterPlayCommand(app, exitCode);
   fieldops::RegisterAutoplayCommand(app, exitCode);
+  fieldops::RegisterServeCommand(app, exitCode);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

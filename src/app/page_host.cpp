@@ -1,0 +1,220 @@
+#include "app/page_host.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "app/game_host.h"
+#include "app/page_frame.h"
+#include "app/screen_snapshot.h"
+#include "engine/slider.h"
+#include "engine/toggle.h"
+#include "kits/input/touch_input.h"
+
+namespace fieldops {
+
+namespace {
+
+template <typename... Ts>
+struct Overloaded : Ts... {
+  using Ts::operator()...;
+};
+template <typename... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
+
+std::string Dump(const nlohmann::json& message) {
+  return message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+/// Degrees the view turns for one CSS pixel of mouse movement.
+constexpr float kLookDegreesPerPixel = 0.15f;
+
+}  // namespace
+
+PageHost::PageHost(GameHost& host, PlayerDriver& driver) : host_(host), driver_(driver) {}
+
+PageHost::~PageHost() = default;
+
+void PageHost::SendWelcome(serve::ConnectionId id) {
+  nlohmann::json welcome{{"type", "welcome"},
+                         {"version", serve::kProtocolVersion},
+                         {"role", id == player_ ? "player" : "watcher"},
+                         {"watch", watch_},
+                         {"speed", speed_}};
+  server_->Send(id, Dump(welcome));
+}
+
+void PageHost::OnOpen(serve::ConnectionId id) {
+  if (player_ == 0) {
+    player_ = id;
+    if (host_.inBackground()) host_.Foreground();
+  } else {
+    watchers_.push_back(id);
+  }
+  SendWelcome(id);
+  // The newcomer gets the whole screen with the next frames.
+  lastModel_.clear();
+}
+
+void PageHost::OnClose(serve::ConnectionId id) {
+  if (id != player_) {
+    std::erase(watchers_, id);
+    return;
+  }
+  player_ = 0;
+  driver_.ReleaseAll();
+  if (!watchers_.empty()) {
+    player_ = watchers_.front();
+    watchers_.erase(watchers_.begin());
+    SendWelcome(player_);
+    lastModel_.clear();
+  } else if (!host_.finished() && !host_.inBackground() && !watch_) {
+    // Nobody is looking: as a phone does with an app that is closed, the game goes to the
+    // background, which saves.
+    host_.Background();
+  }
+}
+
+void PageHost::Reply(serve::ConnectionId id, const std::string& type, const std::string& error) {
+  server_->Send(id, Dump({{"type", "error"}, {"about", type}, {"message", error}}));
+}
+
+void PageHost::OnMessage(serve::ConnectionId id, std::string_view text) {
+  const serve::PageMessageResult read = serve::ReadPageMessage(text);
+  if (!read.message) {
+    Reply(id, read.type, read.error);
+    return;
+  }
+  if (id != player_) {
+    // A watching page may say how big it is; everything else belongs to the player.
+    if (!std::holds_alternative<serve::page::Hello>(*read.message) &&
+        !std::holds_alternative<serve::page::Resize>(*read.message)) {
+      Reply(id, read.type, "another page is playing; this one watches until it leaves");
+    }
+    return;
+  }
+  Handle(id, *read.message);
+}
+
+void PageHost::Handle(serve::ConnectionId id, const serve::PageMessage& message) {
+  namespace page = serve::page;
+  std::visit(Overloaded{
+                 [&](const page::Hello& hello) {
+                   screenWidth_ = hello.width;
+                   screenHeight_ = hello.height;
+                   touch_ = hello.touch;
+                 },
+                 [&](const page::Resize& resize) {
+                   screenWidth_ = resize.width;
+                   screenHeight_ = resize.height;
+                 },
+                 [&](const page::Press& press) {
+                   if (!PressKey(press.key)) Reply(id, "press", "no control '" + press.key + "' takes a press now");
+                 },
+                 [&](const page::PressAt&) { Reply(id, "press_at", "pressing at a point is not available yet"); },
+                 [&](const page::Pointer&) {},
+                 [&](const page::Hold& hold) {
+                   switch (hold.key) {
+                     case page::HeldKey::Fire:
+                       driver_.SetFire(hold.down);
+                       break;
+                     case page::HeldKey::Zoom:
+                       driver_.SetZoom(hold.down);
+                       break;
+                     case page::HeldKey::Reload:
+                       if (hold.down) driver_.Reload();
+                       break;
+                     case page::HeldKey::Grenade:
+                       if (hold.down) driver_.ThrowGrenade();
+                       break;
+                   }
+                 },
+                 [&](const page::Move& move) { driver_.SetMove(move.x, move.y); },
+                 [&](const page::Look& look) {
+                   driver_.Turn(look.dx * kLookDegreesPerPixel, -look.dy * kLookDegreesPerPixel);
+                 },
+                 [&](const page::SetValue& set) {
+                   if (!SetValue(set.key, set.value)) Reply(id, "set", "no slider or toggle '" + set.key + "' here");
+                 },
+                 [&](const page::Back&) {
+                   TouchInput::SetKey(KeyCode::Escape, true);
+                   backFrames_ = 2;
+                 },
+                 [&](const page::Background&) {
+                   if (!host_.inBackground()) host_.Background();
+                 },
+                 [&](const page::Foreground&) {
+                   if (host_.inBackground()) host_.Foreground();
+                 },
+                 [&](const page::Watch& watch) { SetWatch(watch.on, watch.speed); },
+             },
+             message);
+}
+
+bool PageHost::PressKey(const std::string& key) {
+  const ScreenSnapshot screen = ScreenSnapshot::Take();
+  for (std::size_t i = 0; i < screen.controls.size(); ++i) {
+    const ScreenControl& control = screen.controls[i];
+    if (!control.pressable || control.kind == ScreenControl::Kind::Slider) continue;
+    if (ControlKey(screen, i) == key) return control.Press();
+  }
+  return false;
+}
+
+bool PageHost::SetValue(const std::string& key, float value) {
+  const ScreenSnapshot screen = ScreenSnapshot::Take();
+  for (std::size_t i = 0; i < screen.controls.size(); ++i) {
+    const ScreenControl& control = screen.controls[i];
+    if (!control.pressable || ControlKey(screen, i) != key) continue;
+    if (control.kind == ScreenControl::Kind::Slider) return control.Drag(value);
+    if (control.kind == ScreenControl::Kind::Toggle) {
+      auto* toggle = static_cast<Toggle*>(control.widget.get());
+      if (toggle == nullptr) return false;
+      if (toggle->isOn() == (value >= 0.5f)) return true;
+      return toggle->Press();
+    }
+  }
+  return false;
+}
+
+void PageHost::SetWatch(bool on, float speed) {
+  watch_ = on;
+  speed_ = std::clamp(std::isfinite(speed) ? speed : 1.0f, 1.0f, 8.0f);
+  if (on && bot_ == nullptr) bot_ = std::make_unique<Bot>(driver_, BotOptions{});
+  if (!on) {
+    bot_.reset();
+    driver_.ReleaseAll();
+  }
+  if (server_ == nullptr) return;
+  const std::string note = Dump({{"type", "watch"}, {"on", watch_}, {"speed", speed_}});
+  if (player_ != 0) server_->Send(player_, note);
+  for (const serve::ConnectionId watcher : watchers_) server_->Send(watcher, note);
+}
+
+void PageHost::BeforeFrame() {
+  if (backFrames_ > 0 && --backFrames_ == 0) TouchInput::SetKey(KeyCode::Escape, false);
+  if (bot_ != nullptr) bot_->BeforeFrame();
+  driver_.BeforeFrame();
+}
+
+void PageHost::AfterFrame() {
+  if (bot_ != nullptr && bot_->AfterFrame() != nullptr) {
+    host_.Background();
+    host_.Foreground();
+  }
+}
+
+void PageHost::SendFrames() {
+  if (server_ == nullptr || (player_ == 0 && watchers_.empty())) return;
+  std::string model = EncodeScreenModelJson(ScreenSnapshot::Take());
+  if (model == lastModel_) return;
+  lastModel_ = model;
+  ++sequence_;
+  std::string frame = R"({"type":"frame","seq":)" + std::to_string(sequence_) + R"(,"model":)" + model + "}";
+  auto shared = std::make_shared<const std::string>(std::move(frame));
+  if (player_ != 0) server_->SendFrame(player_, shared);
+  for (const serve::ConnectionId watcher : watchers_) server_->SendFrame(watcher, shared);
+}
+
+}  // namespace fieldops

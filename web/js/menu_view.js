@@ -1,0 +1,119 @@
+// The menus as HTML: every shown control a <button> (sliders and toggles <input>s) whose text is
+// exactly its label and whose data-control is its object name, every free text an element, each
+// at the rectangle the game's layout gives it. Only what the model shows is in the document;
+// elements are kept across frames by control key so that focus and pointer state survive.
+
+export class MenuView {
+  constructor(root, actions) {
+    this.root = root;
+    this.actions = actions;
+    this.elements = new Map();
+  }
+
+  render(model) {
+    const seen = new Set();
+    const placed = model.screen && model.screen.width > 0;
+    this.root.classList.toggle('flow', !placed);
+    let order = 0;
+    for (const control of model.controls || []) {
+      if (control.kind === 'touch' && !this.actions.touchDevice()) continue;
+      const id = 'c:' + control.key;
+      seen.add(id);
+      let element = this.elements.get(id);
+      if (!element || element.dataset.kind !== control.kind) {
+        if (element) element.remove();
+        element = this.create(control);
+        this.elements.set(id, element);
+      }
+      this.update(element, control, placed);
+      element.style.order = String(order++);
+      if (element.parentNode !== this.root) this.root.appendChild(element);
+    }
+    (model.texts || []).forEach((text, index) => {
+      if (placed && !text.rect) return;
+      const id = 't:' + index;
+      seen.add(id);
+      let element = this.elements.get(id);
+      if (!element) {
+        element = document.createElement('div');
+        element.className = 'text';
+        this.elements.set(id, element);
+      }
+      if (element.textContent !== text.text) element.textContent = text.text;
+      if (placed) place(element, text.rect);
+      element.style.order = String(-1000 + index);
+      if (element.parentNode !== this.root) this.root.appendChild(element);
+    });
+    for (const [id, element] of this.elements) {
+      if (!seen.has(id)) {
+        element.remove();
+        this.elements.delete(id);
+      }
+    }
+  }
+
+  clear() {
+    for (const element of this.elements.values()) element.remove();
+    this.elements.clear();
+  }
+
+  create(control) {
+    let element;
+    if (control.kind === 'slider' || control.kind === 'toggle') {
+      element = document.createElement('label');
+      const caption = document.createElement('span');
+      const input = document.createElement('input');
+      input.type = control.kind === 'slider' ? 'range' : 'checkbox';
+      if (control.kind === 'slider') input.step = 'any';
+      input.addEventListener('input', () => {
+        const value = input.type === 'checkbox' ? (input.checked ? 1 : 0) : Number(input.value);
+        this.actions.setValue(element.dataset.key, value);
+      });
+      element.append(caption, input);
+    } else {
+      element = document.createElement('button');
+      element.type = 'button';
+      element.addEventListener('click', (event) => {
+        event.stopPropagation();
+        this.actions.press(element.dataset.key);
+      });
+    }
+    element.classList.add('control', control.kind);
+    element.dataset.kind = control.kind;
+    return element;
+  }
+
+  update(element, control, placed) {
+    element.dataset.control = control.name;
+    element.dataset.key = control.key;
+    if (element.tagName === 'BUTTON') {
+      if (element.textContent !== control.label) element.textContent = control.label;
+      element.disabled = !control.enabled;
+    } else {
+      const caption = element.firstChild;
+      const input = element.lastChild;
+      if (caption.textContent !== control.label) caption.textContent = control.label;
+      input.disabled = !control.enabled;
+      input.dataset.control = control.name;
+      if (input.type === 'range') {
+        input.min = String(control.min ?? 0);
+        input.max = String(control.max ?? 1);
+        if (document.activeElement !== input && control.value !== undefined) input.value = String(control.value);
+      } else if (control.value !== undefined) {
+        input.checked = control.value >= 0.5;
+      }
+    }
+    if (placed && control.rect) {
+      place(element, control.rect);
+    } else {
+      element.style.left = element.style.top = element.style.width = element.style.height = '';
+    }
+  }
+}
+
+function place(element, rect) {
+  element.style.left = rect.x + 'px';
+  element.style.top = rect.y + 'px';
+  element.style.width = rect.width + 'px';
+  element.style.height = rect.height + 'px';
+}
