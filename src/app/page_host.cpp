@@ -6,11 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game_host.h"
-#include "app/page_frame.h"
-#include "app/screen_snapshot.h"
-#include "engine/slider.h"
-#include "engine/toggle.h"
+
 #include "kits/input/touch_input.h"
+#include "view/control_press.h"
+#include "view/screen_model_json.h"
 
 namespace fieldops {
 
@@ -110,7 +109,8 @@ void PageHost::Handle(serve::ConnectionId id, const serve::PageMessage& message)
                    screenHeight_ = resize.height;
                  },
                  [&](const page::Press& press) {
-                   if (!PressKey(press.key)) Reply(id, "press", "no control '" + press.key + "' takes a press now");
+                   std::string why;
+                   if (!PressKey(press.key, why)) Reply(id, "press", why);
                  },
                  [&](const page::PressAt&) { Reply(id, "press_at", "pressing at a point is not available yet"); },
                  [&](const page::Pointer&) {},
@@ -135,7 +135,8 @@ void PageHost::Handle(serve::ConnectionId id, const serve::PageMessage& message)
                    driver_.Turn(look.dx * kLookDegreesPerPixel, -look.dy * kLookDegreesPerPixel);
                  },
                  [&](const page::SetValue& set) {
-                   if (!SetValue(set.key, set.value)) Reply(id, "set", "no slider or toggle '" + set.key + "' here");
+                   std::string why;
+                   if (!SetValue(set.key, set.value, why)) Reply(id, "set", why);
                  },
                  [&](const page::Back&) {
                    TouchInput::SetKey(KeyCode::Escape, true);
@@ -152,30 +153,39 @@ void PageHost::Handle(serve::ConnectionId id, const serve::PageMessage& message)
              message);
 }
 
-bool PageHost::PressKey(const std::string& key) {
-  const ScreenSnapshot screen = ScreenSnapshot::Take();
-  for (std::size_t i = 0; i < screen.controls.size(); ++i) {
-    const ScreenControl& control = screen.controls[i];
-    if (!control.pressable || control.kind == ScreenControl::Kind::Slider) continue;
-    if (ControlKey(screen, i) == key) return control.Press();
+bool PageHost::PressKey(const std::string& key, std::string& why) {
+  builder_.Build(model_);
+  const ModelControl* control = model_.Find(key);
+  if (control == nullptr) {
+    why = "no control '" + key + "' on the screen";
+    return false;
   }
-  return false;
+  if (control->kind == ControlKind::Slider) {
+    why = "'" + control->name + "' is a slider: set its value";
+    return false;
+  }
+  const PressResult result = PressModelControl(*control);
+  if (!result.ok) why = "'" + control->name + "' " + result.why;
+  return result.ok;
 }
 
-bool PageHost::SetValue(const std::string& key, float value) {
-  const ScreenSnapshot screen = ScreenSnapshot::Take();
-  for (std::size_t i = 0; i < screen.controls.size(); ++i) {
-    const ScreenControl& control = screen.controls[i];
-    if (!control.pressable || ControlKey(screen, i) != key) continue;
-    if (control.kind == ScreenControl::Kind::Slider) return control.Drag(value);
-    if (control.kind == ScreenControl::Kind::Toggle) {
-      auto* toggle = static_cast<Toggle*>(control.widget.get());
-      if (toggle == nullptr) return false;
-      if (toggle->isOn() == (value >= 0.5f)) return true;
-      return toggle->Press();
-    }
+bool PageHost::SetValue(const std::string& key, float value, std::string& why) {
+  builder_.Build(model_);
+  const ModelControl* control = model_.Find(key);
+  if (control == nullptr || (control->kind != ControlKind::Slider && control->kind != ControlKind::Toggle)) {
+    why = "no slider or toggle '" + key + "' on the screen";
+    return false;
   }
-  return false;
+  PressResult result;
+  if (control->kind == ControlKind::Slider) {
+    result = DragModelSlider(*control, value);
+  } else if ((control->value != 0.0f) == (value >= 0.5f)) {
+    return true;
+  } else {
+    result = PressModelControl(*control);
+  }
+  if (!result.ok) why = "'" + control->name + "' " + result.why;
+  return result.ok;
 }
 
 void PageHost::SetWatch(bool on, float speed) {
@@ -207,11 +217,12 @@ void PageHost::AfterFrame() {
 
 void PageHost::SendFrames() {
   if (server_ == nullptr || (player_ == 0 && watchers_.empty())) return;
-  std::string model = EncodeScreenModelJson(ScreenSnapshot::Take());
-  if (model == lastModel_) return;
-  lastModel_ = model;
+  builder_.Build(model_);
+  EncodeScreenModel(model_, json_);
+  if (json_ == lastModel_) return;
+  lastModel_ = json_;
   ++sequence_;
-  std::string frame = R"({"type":"frame","seq":)" + std::to_string(sequence_) + R"(,"model":)" + model + "}";
+  std::string frame = R"({"type":"frame","seq":)" + std::to_string(sequence_) + R"(,"model":)" + json_ + "}";
   auto shared = std::make_shared<const std::string>(std::move(frame));
   if (player_ != 0) server_->SendFrame(player_, shared);
   for (const serve::ConnectionId watcher : watchers_) server_->SendFrame(watcher, shared);

@@ -17,6 +17,8 @@
 #include "app/player_driver.h"
 #include "serve/page_message.h"
 #include "serve/server.h"
+#include "view/screen_model.h"
+#include "view/screen_model_builder.h"
 
 namespace fieldops {
 
@@ -54,8 +56,9 @@ class PageHost final : public serve::ServerHandler {
   void Handle(serve::ConnectionId id, const serve::PageMessage& message);
   void Reply(serve::ConnectionId id, const std::string& type, const std::string& error);
   void SendWelcome(serve::ConnectionId id);
-  bool PressKey(const std::string& key);
-  bool SetValue(const std::string& key, float value);
+  /// Presses / sets the control with this key on the screen now; false with the reason in `why`.
+  bool PressKey(const std::string& key, std::string& why);
+  bool SetValue(const std::string& key, float value, std::string& why);
 
   GameHost& host_;
   PlayerDriver& driver_;
@@ -68,6 +71,9 @@ class PageHost final : public serve::ServerHandler {
   float speed_ = 1.0f;
   int backFrames_ = 0;
   std::uint64_t sequence_ = 0;
+  ScreenModelBuilder builder_;
+  ScreenModel model_;
+  std::string json_;
   std::string lastModel_;
   int screenWidth_ = 0;
   int screenHeight_ = 0;

@@ -12,8 +12,16 @@ export class MenuView {
 
   render(model) {
     const seen = new Set();
-    const placed = model.screen && model.screen.width > 0;
+    // Placed at the model's rectangles when every control has one; a screen without a layout is
+    // drawn as a column instead.
+    const controls = model.controls || [];
+    const placed = Boolean(model.screen && model.screen.width > 0 && model.screen.height > 0) &&
+      controls.every((c) => c.rect && c.rect[2] > 0 && c.rect[3] > 0);
     this.root.classList.toggle('flow', !placed);
+    // The game lays its screens out for the size the page reported, so this is 1:1; until a
+    // layout for that size arrives, the model's screen is fitted to the window.
+    this.scaleX = placed ? window.innerWidth / model.screen.width : 1;
+    this.scaleY = placed ? window.innerHeight / model.screen.height : 1;
     let order = 0;
     for (const control of model.controls || []) {
       if (control.kind === 'touch' && !this.actions.touchDevice()) continue;
@@ -29,8 +37,8 @@ export class MenuView {
       element.style.order = String(order++);
       if (element.parentNode !== this.root) this.root.appendChild(element);
     }
+    let loose = this.root.querySelector('.texts');
     (model.texts || []).forEach((text, index) => {
-      if (placed && !text.rect) return;
       const id = 't:' + index;
       seen.add(id);
       let element = this.elements.get(id);
@@ -39,11 +47,24 @@ export class MenuView {
         element.className = 'text';
         this.elements.set(id, element);
       }
-      if (element.textContent !== text.text) element.textContent = text.text;
-      if (placed) place(element, text.rect);
+      const shown = text.caption ? text.caption + ': ' + text.text : text.text;
+      if (element.textContent !== shown) element.textContent = shown;
+      element.dataset.name = text.name || '';
       element.style.order = String(-1000 + index);
-      if (element.parentNode !== this.root) this.root.appendChild(element);
+      if (placed && text.rect) {
+        this.place(element, text.rect);
+        if (element.parentNode !== this.root) this.root.appendChild(element);
+      } else {
+        // A text the model gives no place: listed in the screen's text panel.
+        if (!loose) {
+          loose = document.createElement('div');
+          loose.className = 'texts';
+          this.root.appendChild(loose);
+        }
+        if (element.parentNode !== loose) loose.appendChild(element);
+      }
     });
+    if (loose && !loose.firstChild) loose.remove();
     for (const [id, element] of this.elements) {
       if (!seen.has(id)) {
         element.remove();
@@ -100,20 +121,22 @@ export class MenuView {
         input.max = String(control.max ?? 1);
         if (document.activeElement !== input && control.value !== undefined) input.value = String(control.value);
       } else if (control.value !== undefined) {
-        input.checked = control.value >= 0.5;
+        input.checked = control.value === true;
       }
     }
     if (placed && control.rect) {
-      place(element, control.rect);
+      this.place(element, control.rect);
     } else {
       element.style.left = element.style.top = element.style.width = element.style.height = '';
     }
   }
-}
 
-function place(element, rect) {
-  element.style.left = rect.x + 'px';
-  element.style.top = rect.y + 'px';
-  element.style.width = rect.width + 'px';
-  element.style.height = rect.height + 'px';
+  /// Puts an element at a model rectangle ([x, y, width, height], screen pixels, y down).
+  place(element, rect) {
+    const [x, y, width, height] = rect;
+    element.style.left = x * this.scaleX + 'px';
+    element.style.top = y * this.scaleY + 'px';
+    element.style.width = width * this.scaleX + 'px';
+    element.style.height = height * this.scaleY + 'px';
+  }
 }

@@ -128,7 +128,7 @@ export async function waitForFrame(page, predicate, { timeout = 15000, what = 'a
     );
   } catch (error) {
     const frame = await page.evaluate(() => window.fieldops && window.fieldops.lastFrame);
-    throw new Error(`waiting for ${what}: ${error.message}\nlast frame: ${JSON.stringify(frame).slice(0, 2000)}`);
+    throw new Error(`waiting for ${what}: ${error.message}\nlast frame: ${String(JSON.stringify(frame)).slice(0, 2000)}`);
   }
   return page.evaluate(() => window.fieldops.lastFrame);
 }
