@@ -1,18 +1,22 @@
 #pragma once
-// `fieldops autoplay [--data-dir DIR] [--missions N] [--seed N] [--no-ads] [--no-upgrades]`: the
-// bot plays N missions from the current save, 60 frames per simulated second as fast as the
-// machine allows, sends the application to the background and back after every mission (which
-// saves) and ends with one JSON line on standard output for whoever tunes the content:
+// `fieldops autoplay`: the bot plays missions, 60 frames per simulated second as fast as the
+// machine allows, and the run ends with one JSON summary line on standard output (the last line
+// of all output; app/autoplay_summary.h has its keys).
 //
-//   {"missions":N,"won":N,"lost":N,"coins":N,"open_levels":[per section],"frames":N,
-//    "simulated_seconds":X,"wall_seconds":X,"levels":[{"section":S,"level":L,"played":N,
-//    "won":N,"mean_time_left":X,"coins":N}]}
+//   fieldops autoplay [--data-dir DIR] [--missions N] [--seed N | --seeds A..B [--jobs N]]
+//                     [--campaign | --section S --level L] [--missions-out FILE]
+//                     [--no-ads] [--no-upgrades]
 //
-// Sections and levels count from 0; `coins` is the profile's balance at the end, a level's
-// `coins` what its missions paid out; `mean_time_left` is the mean of the seconds left on the
-// clock over the level's won missions (0 when none was won); `simulated_seconds` counts
-// unscaled time. Progress goes to standard error: a bar on a terminal, a line per mission
-// otherwise. The same seed and save give the same run and the same line but for wall_seconds.
+// One seed plays from the save in the data folder and keeps what it earns there, as a player
+// would; after every mission the application goes to the background and back (which saves).
+// A sweep (`--seeds A..B`) plays `--missions` per seed, each seed in a process of its own on its
+// own copy of the save in a temporary folder, `--jobs` at a time, and never writes the save it
+// started from; its records and summary are merged in seed order, so `--jobs 1` and `--jobs 8`
+// give the same figures. The route: by default the newest open level of the newest open section;
+// `--campaign` plays each section to its end before the next; `--section S --level L` (from 0)
+// plays that level again and again. `--missions-out` writes one JSON line per mission
+// (app/mission_log.h). Progress goes to standard error: a bar on a terminal, a line per mission
+// otherwise. The same seeds and save give the same records and summary but for wall_seconds.
 
 #include <cstdint>
 #include <iosfwd>
@@ -21,6 +25,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/autoplay_summary.h"
 #include "app/bot.h"
 #include "app/game_host.h"
 
@@ -30,8 +35,16 @@ struct AutoplayOptions {
   HostOptions host;
   int missions = 10;
   bool upgrades = true;
+  BotRoute route = BotRoute::Newest;
+  int section = 0;
+  int level = 0;
   /// Progress as a bar (a terminal) or as one line per mission.
   bool progressBar = false;
+  /// Where each mission's log line goes as it ends (app/mission_log.h); none when null.
+  std::ostream* missionsOut = nullptr;
+  /// What the log lines name their origin by.
+  std::string version;
+  std::string content;
 };
 
 /// What a run produced, for the summary line.
@@ -42,9 +55,12 @@ struct AutoplayResult {
   std::int64_t frames = 0;
   double simulatedSeconds = 0.0;
   double wallSeconds = 0.0;
-  /// Why the run ended before playing every mission; empty when it did.
+  /// Why the run ended before playing every mission; empty when it did (or when a campaign
+  /// reached its end, which is a complete run).
   std::string stopped;
   bool interrupted = false;
+  /// The campaign won the last level of the last section before the missions were played.
+  bool campaignComplete = false;
   /// Saves (atomic writes) that failed during the run, and the first one's message.
   std::uint64_t failedSaves = 0;
   std::string firstSaveError;
@@ -53,7 +69,7 @@ struct AutoplayResult {
 /// Plays the run; progress and diagnostics go to `err`.
 AutoplayResult RunAutoplay(const AutoplayOptions& options, const GameRegistrar& registrar, std::ostream& err);
 
-/// The summary line (without its newline).
+/// The summary line of one run (without its newline).
 std::string SummaryJson(const AutoplayResult& result);
 
 /// Adds the `autoplay` command to `app`; when it runs it stores its exit status in `exitCode`.

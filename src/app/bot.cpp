@@ -20,6 +20,7 @@
 #include "frontend/main_menu_manager.h"
 #include "frontend/section_item.h"
 #include "frontend/weapon_selection_manager.h"
+#include "kits/shooter/player_character.h"
 #include "mission/counter_terrorist_game_manager.h"
 #include "mission/time_manager.h"
 #include "services/user_consent_manager.h"
@@ -53,6 +54,19 @@ GlobalGameDataAsset* Profile() {
 WeaponDataAsset* Weapons() {
   GlobalGameManager* game = Game();
   return game != nullptr ? game->weaponData.get() : nullptr;
+}
+
+const LevelDetails* SectionRecord(int section) {
+  GlobalGameManager* game = Game();
+  const LevelDataAsset* catalogue = game != nullptr ? game->levelData.get() : nullptr;
+  if (catalogue == nullptr || section < 0 || section >= static_cast<int>(catalogue->levels.size())) return nullptr;
+  return catalogue->levels[static_cast<std::size_t>(section)].get();
+}
+
+int SectionCount() {
+  GlobalGameManager* game = Game();
+  const LevelDataAsset* catalogue = game != nullptr ? game->levelData.get() : nullptr;
+  return catalogue != nullptr ? static_cast<int>(catalogue->levels.size()) : 0;
 }
 
 Button* FirstAccepting(const std::vector<Ref<Button>>& buttons) {
@@ -183,12 +197,8 @@ const MissionRecord* Bot::AfterFrame() {
   CounterTerroristGameManager* mission = CounterTerroristGameManager::instance.get();
   if (mission == nullptr || !inMission_ || recorded_) return nullptr;
   if (mission->outcome() == CounterTerroristGameManager::Outcome::Running) return nullptr;
-  current_.won = mission->outcome() == CounterTerroristGameManager::Outcome::Completed;
-  const TimeManager* clock = TimeManager::instance.get();
-  current_.timeLeft = clock != nullptr ? clock->levelTime : 0.0f;
-  current_.coins = mission->coinsEarned;
-  current_.kills = mission->totalKills;
-  current_.headShots = mission->totalHeadShots;
+  RecordEnd(*mission);
+  RouteMissionEnded(current_);
   missions_.push_back(current_);
   recorded_ = true;
   driver_.ReleaseAll();
@@ -314,8 +324,15 @@ void Bot::SectionMap() {
     const bool closed = locked != nullptr && locked->gameObject().activeInHierarchy();
     if (!closed && card->sectionButton && card->sectionButton->AcceptsInput()) newest = static_cast<int>(s);
   }
-  if (newest >= 0 && levels->currentSectionNumber != newest) {
-    Press(levels->instantiatedSectionsList[static_cast<std::size_t>(newest)]->sectionButton.get());
+  int target = RouteSection();
+  if (target >= static_cast<int>(levels->instantiatedSectionsList.size()) || target > newest) {
+    routeError_ = "section " + std::to_string(target) + " is not open in this save (sections 0.." +
+                  std::to_string(newest) + " are)";
+    return;
+  }
+  if (target < 0) target = newest;
+  if (target >= 0 && levels->currentSectionNumber != target) {
+    Press(levels->instantiatedSectionsList[static_cast<std::size_t>(target)]->sectionButton.get());
     return;
   }
   Button* play = ButtonOn(levels->levelSelectionUI.levelPlayButton);
@@ -328,13 +345,29 @@ void Bot::LevelList() {
   LevelSelectionManager* levels = Cached(levels_);
   if (menu == nullptr || levels == nullptr) return;
   if (!levelChosen_) {
-    // The newest open level: the last level button that takes a press.
+    // The route's level, or the newest open level: the last level button that takes a press.
+    const int target = RouteLevel();
     Button* newest = nullptr;
-    for (const Ref<LevelItem>& item : levels->instantiatedLevelssList) {
-      const LevelItem* level = item.get();
+    int newestIndex = -1;
+    for (std::size_t i = 0; i < levels->instantiatedLevelssList.size(); ++i) {
+      const LevelItem* level = levels->instantiatedLevelssList[i].get();
       if (level == nullptr) continue;
       Button* button = level->lvlButton.get();
-      if (button != nullptr && button->AcceptsInput()) newest = button;
+      if (button == nullptr || !button->AcceptsInput()) continue;
+      if (target < 0 || static_cast<int>(i) == target) {
+        newest = button;
+        newestIndex = static_cast<int>(i);
+      }
+    }
+    if (target >= 0 && newestIndex != target) {
+      const int section = levels->currentSectionNumber;
+      const LevelDetails* record = SectionRecord(section);
+      const int count = record != nullptr ? record->totalLevelsInSection : 0;
+      routeError_ = target >= count ? "section " + std::to_string(section) + " has levels 0.." + std::to_string(count - 1)
+                                    : "level " + std::to_string(target) + " of section " + std::to_string(section) +
+                                          " is not open in this save (levels 0.." +
+                                          std::to_string(UnlockedLevelsIn(section) - 1) + " are)";
+      return;
     }
     if (Press(newest)) {
       levelChosen_ = true;
@@ -353,9 +386,7 @@ void Bot::Mission() {
     missionId_ = mission->GetInstanceID();
     inMission_ = true;
     recorded_ = false;
-    current_ = MissionRecord{};
-    current_.section = mission->levelDetails ? mission->levelDetails->sectionNum : 0;
-    current_.level = mission->levelDetails ? mission->levelDetails->levelNum : 0;
+    RecordStart(*mission);
     fighter_.Reset();
     driver_.ReleaseAll();
     shopVisited_ = false;
@@ -369,6 +400,7 @@ void Bot::Mission() {
     return;
   }
   idleFrames_ = 0;
+  RecordFrame();
   if (cooldown_ > 0) --cooldown_;
   GameplayUI& ui = mission->gameplayUI;
   if (cooldown_ == 0 && Showing(ui.pausePanel)) {
@@ -386,15 +418,119 @@ void Bot::EndScreens() {
   CounterTerroristGameManager* mission = CounterTerroristGameManager::instance.get();
   GameplayUI& ui = mission->gameplayUI;
   if (Showing(ui.modeUnlockPopup)) {
-    // A new section is open: go and play it.
+    // A new section is open: go and play it, unless the route stays in this one.
+    if (options_.route != BotRoute::Newest && Press(ui.nextLevel.get())) return;
     if (!Press(ui.nextMode.get())) Press(ui.nextLevel.get());
   } else if (Showing(ui.rateUsPanel)) {
     Press(ui.rateUsNoButton.get());
   } else if (Showing(ui.levelCompletePanel)) {
     if (ShoppingWorthwhile() && Press(FirstAccepting(ui.homeButtons))) return;
+    if (!missions_.empty() && RouteLeavesAfterWin(missions_.back())) {
+      // The same level again straight away, or the menu to choose the next section.
+      if (options_.route == BotRoute::Fixed && Press(FirstAccepting(ui.restartButtons))) return;
+      Press(FirstAccepting(ui.homeButtons));
+      return;
+    }
     Press(ui.nextLevelButton.get());
   } else if (Showing(ui.levelFailedPanel)) {
     if (!Press(FirstAccepting(ui.homeButtons))) Press(FirstAccepting(ui.restartButtons));
+  }
+}
+
+// --- The route ---
+
+int Bot::UnlockedLevelsIn(int section) {
+  const LevelDetails* record = SectionRecord(section);
+  return record != nullptr ? record->totalUnlockedLevels : 0;
+}
+
+int Bot::RouteSection() {
+  switch (options_.route) {
+    case BotRoute::Newest:
+      return -1;
+    case BotRoute::Fixed:
+      return options_.section;
+    case BotRoute::Campaign:
+      break;
+  }
+  // A section is played to its end when its last level is won. From a save that shows every
+  // level open, a later section already under way says the player has moved on.
+  const int sections = SectionCount();
+  if (static_cast<int>(sectionsFinished_.size()) < sections) sectionsFinished_.resize(static_cast<std::size_t>(sections));
+  for (int s = 0; s < sections; ++s) {
+    const LevelDetails* record = SectionRecord(s);
+    if (record == nullptr || sectionsFinished_[static_cast<std::size_t>(s)]) continue;
+    bool movedOn = false;
+    for (int later = s + 1; later < sections && !movedOn; ++later) movedOn = UnlockedLevelsIn(later) > 1;
+    if (record->totalUnlockedLevels >= record->totalLevelsInSection && movedOn) continue;
+    return s;
+  }
+  campaignComplete_ = true;
+  return sections > 0 ? sections - 1 : -1;
+}
+
+int Bot::RouteLevel() const { return options_.route == BotRoute::Fixed ? options_.level : -1; }
+
+bool Bot::RouteLeavesAfterWin(const MissionRecord& won) const {
+  switch (options_.route) {
+    case BotRoute::Newest:
+      return false;
+    case BotRoute::Fixed:
+      return true;
+    case BotRoute::Campaign:
+      break;
+  }
+  // "Next" on a section's last level plays it again: the next section is chosen in the menu.
+  const LevelDetails* record = SectionRecord(won.section);
+  return record != nullptr && won.level >= record->totalLevelsInSection - 1;
+}
+
+void Bot::RouteMissionEnded(const MissionRecord& ended) {
+  if (options_.route != BotRoute::Campaign || !ended.won) return;
+  const LevelDetails* record = SectionRecord(ended.section);
+  if (record == nullptr || ended.level < record->totalLevelsInSection - 1) return;
+  const int sections = SectionCount();
+  if (static_cast<int>(sectionsFinished_.size()) < sections) sectionsFinished_.resize(static_cast<std::size_t>(sections));
+  sectionsFinished_[static_cast<std::size_t>(ended.section)] = true;
+  if (ended.section == sections - 1) campaignComplete_ = true;
+}
+
+// --- The record ---
+
+void Bot::RecordStart(const CounterTerroristGameManager& mission) {
+  current_ = MissionRecord{};
+  current_.section = mission.levelDetails ? mission.levelDetails->sectionNum : 0;
+  current_.level = mission.levelDetails ? mission.levelDetails->levelNum : 0;
+  GlobalGameManager* game = Game();
+  if (game != nullptr && game->equippedWeapon) current_.weapon = game->equippedWeapon->weaponName.value_or("");
+  lastHitPoints_ = -1.0f;
+}
+
+void Bot::RecordFrame() {
+  const PlayerCharacter* player = PlayerCharacter::current();
+  if (player == nullptr) return;
+  const float hitPoints = std::max(player->hitPoints, 0.0f);
+  if (lastHitPoints_ >= 0.0f && hitPoints < lastHitPoints_) current_.damageTaken += lastHitPoints_ - hitPoints;
+  lastHitPoints_ = hitPoints;
+}
+
+void Bot::RecordEnd(const CounterTerroristGameManager& mission) {
+  RecordFrame();
+  current_.won = mission.outcome() == CounterTerroristGameManager::Outcome::Completed;
+  const TimeManager* clock = TimeManager::instance.get();
+  current_.timeLeft = clock != nullptr ? clock->levelTime : 0.0f;
+  current_.coins = mission.coinsEarned;
+  current_.kills = mission.totalKills;
+  current_.headShots = mission.totalHeadShots;
+  if (current_.won) {
+    current_.cause = LossCause::None;
+  } else if (const PlayerCharacter* player = PlayerCharacter::current(); player != nullptr && player->dead) {
+    current_.cause = LossCause::Death;
+  } else if (clock != nullptr && clock->levelTime <= 1.0f) {
+    // The clock fails the mission once its last second is left.
+    current_.cause = LossCause::Time;
+  } else {
+    current_.cause = LossCause::Other;
   }
 }
 

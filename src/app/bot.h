@@ -6,6 +6,10 @@
 // (BotFighter) and moves on through the end screens — rate-us question, new-section
 // announcement and section change included.
 //
+// Which level it plays is its choice of route (BotRoute): the newest open level of the newest
+// open section (what the first sections' announcements lead a player to), a campaign that plays
+// each section to its end before the next, or one chosen level again and again.
+//
 // Every decision is a pure function of the game's state and the bot's own seeded random numbers,
 // so the same seed and save give the same run frame for frame. Between two presses the bot lets
 // a few frames pass, as a thumb does, so that each screen has run its first frame.
@@ -29,24 +33,48 @@ class MainMenuManager;
 class UserConsentManager;
 class WeaponSelectionManager;
 
+/// Which level the bot plays next.
+enum class BotRoute {
+  /// The newest open level of the newest open section.
+  Newest,
+  /// The newest open level of the first section not played to its end: every section to its
+  /// last level, then the next.
+  Campaign,
+  /// `BotOptions::section` and `level`, again and again.
+  Fixed,
+};
+
 struct BotOptions {
   /// Unlock and upgrade weapons (grenades are bought either way).
   bool upgrades = true;
   /// Seeds the bot's own choices (strafing, unsticking).
   std::uint32_t seed = 0;
+  BotRoute route = BotRoute::Newest;
+  /// The level of BotRoute::Fixed, both counted from 0.
+  int section = 0;
+  int level = 0;
 };
+
+/// How a mission was lost.
+enum class LossCause { None, Death, Time, Other };
 
 /// One mission the bot played, as it ended.
 struct MissionRecord {
   int section = 0;
   int level = 0;
   bool won = false;
+  /// Why a lost mission was lost; None for a win.
+  LossCause cause = LossCause::None;
   /// Seconds left on the mission clock.
   float timeLeft = 0.0f;
   /// The mission's pay-out.
   int coins = 0;
   int kills = 0;
   int headShots = 0;
+  /// Hit points the player lost over the mission (health picked up does not count against it).
+  float damageTaken = 0.0f;
+  /// The name of the weapon carried into the mission.
+  std::string weapon;
 };
 
 class Bot {
@@ -65,6 +93,11 @@ class Bot {
   std::int64_t framesWithoutProgress() const { return idleFrames_; }
   /// What the bot is looking at, for a stuck-run message.
   std::string Describe() const;
+  /// Why the route cannot be played from this save (the chosen level is not open, or not in the
+  /// catalogue); empty while it can. The run stops on it.
+  const std::string& routeError() const { return routeError_; }
+  /// The campaign has won the last level of the last section: there is nothing left to play.
+  bool campaignComplete() const { return campaignComplete_; }
 
  private:
   void Consent();
@@ -84,6 +117,23 @@ class Bot {
   /// Whether an unlock or an upgrade (or grenades) could be bought now: worth going to the
   /// menu instead of straight on.
   bool ShoppingWorthwhile() const;
+
+  // The route: which section and level to choose, and what the end screen leads to.
+  /// The section the route plays next (-1: the newest open section, as the cards show it).
+  int RouteSection();
+  /// Open levels of `section` in the catalogue (0 for none).
+  static int UnlockedLevelsIn(int section);
+  /// The level the route plays next in the shown section (-1: the newest open one).
+  int RouteLevel() const;
+  /// The end screen's way on after a win: true to go back to the menu (and choose there).
+  bool RouteLeavesAfterWin(const MissionRecord& won) const;
+  /// Marks the route's progress after a mission.
+  void RouteMissionEnded(const MissionRecord& ended);
+
+  // The record: what a mission is noted with as it starts, runs and ends.
+  void RecordStart(const class CounterTerroristGameManager& mission);
+  void RecordFrame();
+  void RecordEnd(const class CounterTerroristGameManager& mission);
 
   PlayerDriver& driver_;
   BotOptions options_;
@@ -109,6 +159,13 @@ class Bot {
   Ref<DailyRewardsInterface> calendar_;
   Ref<WeaponSelectionManager> shop_;
   Ref<LevelSelectionManager> levels_;
+  // The route's state.
+  std::string routeError_;
+  bool campaignComplete_ = false;
+  /// Sections whose last level the campaign has won in this run.
+  std::vector<bool> sectionsFinished_;
+  // The record's state: the player's hit points as last seen.
+  float lastHitPoints_ = -1.0f;
 };
 
 }  // namespace fieldops

@@ -7,6 +7,7 @@
 
 #include "app/autoplay_command.h"
 #include "app/play_command.h"
+#include "app/report_command.h"
 #include "app/save_command.h"
 #include "app/serve_command.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   fieldops::RegisterPlayCommand(app, exitCode);
   fieldops::RegisterAutoplayCommand(app, exitCode);
   fieldops::RegisterServeCommand(app, exitCode);
+  fieldops::RegisterReportCommand(app, exitCode);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

@@ -2,7 +2,11 @@
 // back, the files it leaves decoded by `fieldops save show`, and the same seed giving the same
 // run.
 
+#include <map>
 #include <set>
+#include <sstream>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -38,7 +42,7 @@ TEST(AutoplayTest, ThirtyMissionsFromAFreshFolderOpenTheSecondSection) {
   std::set<std::string> keys;
   for (const auto& [key, value] : summary.items()) keys.insert(key);
   EXPECT_EQ(keys, (std::set<std::string>{"missions", "won", "lost", "coins", "open_levels", "frames",
-                                         "simulated_seconds", "wall_seconds", "levels"}));
+                                         "simulated_seconds", "wall_seconds", "levels", "sections"}));
   EXPECT_EQ(summary["missions"], 30);
   EXPECT_EQ(summary["won"].get<int>() + summary["lost"].get<int>(), 30);
   ASSERT_GE(summary["open_levels"].size(), 2u);
@@ -93,6 +97,106 @@ TEST(AutoplayTest, TheSameSeedAndSaveGiveTheSameRun) {
   EXPECT_EQ(first["missions"], 8);
   // The seed is what the run depends on.
   EXPECT_NE(runFresh("c", "43"), first);
+}
+
+/// The lines of a mission log.
+std::vector<Json> Records(const fs::path& file) {
+  std::vector<Json> lines;
+  std::istringstream in(ReadText(file));
+  for (std::string line; std::getline(in, line);) {
+    Json record = Json::parse(line, nullptr, false);
+    EXPECT_TRUE(record.is_object()) << line;
+    lines.push_back(std::move(record));
+  }
+  return lines;
+}
+
+/// Every file of a folder with its bytes.
+std::map<std::string, std::string> FolderBytes(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.is_regular_file()) files[entry.path().filename().string()] = ReadText(entry.path());
+  }
+  return files;
+}
+
+TEST(AutoplayTest, ASweepGivesTheSameRecordsWhateverItsJobsAndNeverWritesItsSave) {
+  TempFolder folder("autoplay-sweep");
+  const fs::path save = folder.path() / "save";
+  // A played save to start from: the first section's opening levels won.
+  Summary(RunFieldops({"autoplay", "--data-dir", save.string(), "--missions", "3", "--seed", "5"}, folder.path()));
+  const auto before = FolderBytes(save);
+  auto sweep = [&](const std::string& jobs) {
+    const fs::path out = folder.path() / ("jobs" + jobs + ".jsonl");
+    const ProcessResult run = RunFieldops({"autoplay", "--data-dir", save.string(), "--seeds", "11..14", "--missions",
+                                           "3", "--jobs", jobs, "--campaign", "--missions-out", out.string()},
+                                          folder.path());
+    Json summary = Summary(run);
+    EXPECT_NE(run.err.find("mission 12/12 seed "), std::string::npos) << run.err;
+    summary.erase("wall_seconds");
+    return std::make_pair(summary, ReadText(out));
+  };
+  const auto [oneSummary, oneRecords] = sweep("1");
+  const auto [threeSummary, threeRecords] = sweep("3");
+  EXPECT_EQ(oneRecords, threeRecords);
+  EXPECT_EQ(oneSummary, threeSummary);
+  EXPECT_EQ(FolderBytes(save), before) << "a sweep plays on copies";
+
+  const std::vector<Json> records = Records(folder.path() / "jobs3.jsonl");
+  ASSERT_EQ(records.size(), 12u);
+  EXPECT_EQ(oneSummary["missions"], 12);
+  // In seed order, each seed's missions in the order played; the campaign goes on from the
+  // save's newest level of the first section.
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    EXPECT_EQ(records[i]["seed"], 11 + i / 3) << i;
+    EXPECT_EQ(records[i]["section"], 0) << i;
+    EXPECT_EQ(records[i]["level"], 3 + i % 3) << i;
+    EXPECT_EQ(records[i]["won"].get<bool>(), records[i]["cause"].is_null()) << records[i];
+  }
+  // Different seeds play differently.
+  EXPECT_NE(records[0].dump(), records[3].dump());
+}
+
+TEST(AutoplayTest, OneLevelIsPlayedAgainAndAgainAndAClosedOneIsRefused) {
+  TempFolder folder("autoplay-level");
+  const fs::path save = folder.path() / "save";
+  Summary(RunFieldops({"autoplay", "--data-dir", save.string(), "--missions", "4", "--seed", "5", "--campaign"},
+                      folder.path()));
+  const fs::path out = folder.path() / "level.jsonl";
+  const Json summary = Summary(RunFieldops({"autoplay", "--data-dir", save.string(), "--section", "0", "--level", "2",
+                                            "--missions", "4", "--missions-out", out.string()},
+                                           folder.path()));
+  ASSERT_EQ(summary["levels"].size(), 1u) << summary;
+  EXPECT_EQ(summary["levels"][0]["level"], 2);
+  EXPECT_EQ(summary["levels"][0]["played"], 4);
+  for (const Json& record : Records(out)) EXPECT_EQ(record["level"], 2);
+
+  const ProcessResult closed = RunFieldops(
+      {"autoplay", "--data-dir", save.string(), "--section", "0", "--level", "30", "--missions", "2"}, folder.path());
+  EXPECT_EQ(closed.exitCode, 1);
+  EXPECT_NE(closed.err.find("level 30 of section 0 is not open in this save"), std::string::npos) << closed.err;
+  // The summary still ends the output, and shows nothing played.
+  const Json none = Json::parse(closed.out, nullptr, false);
+  ASSERT_TRUE(none.is_object()) << closed.out;
+  EXPECT_EQ(none["missions"], 0);
+}
+
+TEST(AutoplayTest, RefusesBadRoutesAndSeedRanges) {
+  TempFolder folder("autoplay-routes");
+  const std::string data = (folder.path() / "d").string();
+  const std::vector<std::vector<std::string>> bad = {
+      {"--seeds", "9..3"},       {"--seeds", "x"},      {"--seeds", "1..2..3"}, {"--jobs", "2"},
+      {"--section", "1"},        {"--campaign", "--section", "0", "--level", "1"},
+      {"--seed", "1", "--seeds", "1..2"}, {"--seeds", "0..4294967295"}};
+  for (const auto& extra : bad) {
+    std::vector<std::string> args = {"autoplay", "--data-dir", data, "--missions", "1"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const ProcessResult run = RunFieldops(args, folder.path());
+    EXPECT_NE(run.exitCode, 0) << extra[0] << " " << (extra.size() > 1 ? extra[1] : "");
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    EXPECT_FALSE(run.err.empty());
+  }
+  EXPECT_FALSE(fs::exists(data)) << "nothing was played";
 }
 
 TEST(AutoplayTest, RefusesABadMissionCount) {
