@@ -1,12 +1,14 @@
 #pragma once
-// Button: a pressable widget with click listeners.
+// Button: a pressable widget with click listeners. A tap routed to it (engine/pointer_router.h)
+// presses it.
 
 #include "engine/action_event.h"
+#include "engine/pointer_events.h"
 #include "engine/selectable.h"
 
 namespace fieldops {
 
-class Button final : public Selectable {
+class Button final : public Selectable, public PointerClickHandler {
  public:
   Button() = default;
 
@@ -16,6 +18,11 @@ class Button final : public Selectable {
   bool Press();
 
   ActionEvent<> onClick;
+
+  void OnPointerClick(const PointerEventData& data) override {
+    (void)data;
+    Press();
+  }
 };
 
 }  // namespace fieldops

@@ -113,6 +113,11 @@ class Component : public Object {
   bool IsInvoking(std::string_view name) const;
   bool IsInvoking() const;
 
+  /// Whether the component is of exactly class T (not a class derived from it): a pointer
+  /// comparison, for code that scans many objects for a few final widget classes.
+  template <class T>
+  bool IsExactly() const;
+
   /// The class name used in log lines ("WaveSpawner"), without namespaces.
   std::string_view typeName() const;
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/internal/engine_state.h"
+#include "engine/pointer_router.h"
 #include "engine/time.h"
 
 namespace fieldops {

@@ -32,6 +32,7 @@
 namespace fieldops {
 
 class Collider;
+class PointerRouter;
 
 /// A platform service that needs the frame: physics contacts, sound playback, the preference
 /// store. Registered with Engine::AddSystem; the engine does not own it.
@@ -89,6 +90,18 @@ class Engine {
   /// enabled component of `target` while the object is active, catching exceptions per call.
   void SendTriggerEnter(GameObject& target, Collider& other);
   void SendCollisionEnter(GameObject& target, const Collision& collision);
+
+  /// The size of the screen the widgets are laid out on, in pixels (default 1920x1080, a phone
+  /// held in landscape). It may change at any time (a page reporting its size, a rotated
+  /// phone); every screen rectangle (engine/rect_transform.h) follows from the next read on.
+  /// A size below 1 or above kMaxScreenSide on either side throws std::invalid_argument.
+  void SetScreenSize(int width, int height);
+  int screenWidth() const;
+  int screenHeight() const;
+  static constexpr int kMaxScreenSide = 16384;
+
+  /// The pointer router of this engine (engine/pointer_router.h): the one place presses enter.
+  PointerRouter& pointerRouter();
 
   /// Frames an asynchronous scene load takes before it can activate (default 3, at least 1).
   void SetAsyncLoadFrames(int frames);

@@ -21,4 +21,25 @@ int EventTrigger::Send(EventTriggerType type, const PointerEventData& data) {
   return ran;
 }
 
+void EventTrigger::OnPointerDown(const PointerEventData& data) {
+  dragging_ = false;
+  Send(EventTriggerType::PointerDown, data);
+}
+
+void EventTrigger::OnPointerUp(const PointerEventData& data) {
+  Send(EventTriggerType::PointerUp, data);
+  if (dragging_) {
+    dragging_ = false;
+    Send(EventTriggerType::EndDrag, data);
+  }
+}
+
+void EventTrigger::OnDrag(const PointerEventData& data) {
+  if (!dragging_) {
+    dragging_ = true;
+    Send(EventTriggerType::BeginDrag, data);
+  }
+  Send(EventTriggerType::Drag, data);
+}
+
 }  // namespace fieldops

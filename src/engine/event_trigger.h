@@ -7,20 +7,19 @@
 
 #include "engine/action_event.h"
 #include "engine/component.h"
+#include "engine/pointer_events.h"
 
 namespace fieldops {
 
 enum class EventTriggerType : unsigned char { PointerDown, PointerUp, PointerClick, BeginDrag, Drag, EndDrag };
 
-/// What a pointer event carries, in screen pixels.
-struct PointerEventData {
-  Vector2 position;       // where the pointer is now
-  Vector2 delta;          // movement since the previous event of this pointer
-  Vector2 pressPosition;  // where it went down
-  int pointerId = 0;
-};
-
-class EventTrigger final : public Component {
+/// Also a pointer handler of every kind, so presses routed to its object (engine/pointer_router.h)
+/// reach its entries: down, up, click, and drag (BeginDrag on a pointer's first movement, Drag
+/// on every movement, EndDrag when a dragged pointer lifts).
+class EventTrigger final : public Component,
+                           public PointerClickHandler,
+                           public PointerDownHandler,
+                           public PointerDragHandler {
  public:
   struct Entry {
     EventTriggerType eventID = EventTriggerType::PointerClick;
@@ -40,6 +39,16 @@ class EventTrigger final : public Component {
   int Send(EventTriggerType type, const PointerEventData& data);
 
   std::deque<Entry> triggers;
+
+  EventTrigger(const EventTrigger&) = default;
+
+  void OnPointerClick(const PointerEventData& data) override { Send(EventTriggerType::PointerClick, data); }
+  void OnPointerDown(const PointerEventData& data) override;
+  void OnPointerUp(const PointerEventData& data) override;
+  void OnDrag(const PointerEventData& data) override;
+
+ private:
+  bool dragging_ = false;
 };
 
 }  // namespace fieldops

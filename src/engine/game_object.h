@@ -217,6 +217,10 @@ class GameObject final : public Object {
 // --- Templates declared in Component and Object ---
 
 template <class T>
+bool Component::IsExactly() const {
+  return type_ == &detail::ComponentType::Of<T>();
+}
+template <class T>
 T* Component::GetComponent() const {
   return gameObject_->GetComponent<T>();
 }

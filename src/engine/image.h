@@ -16,6 +16,11 @@ class Image final : public Component {
   Sprite* sprite() const { return sprite_.get(); }
   void SetSprite(Sprite* sprite) { sprite_ = sprite; }
 
+  /// Whether a press landing on it stops here (engine/pointer_router.h); on by default. Only
+  /// an object with its own RectTransform has an area to be pressed.
+  bool raycastTarget() const { return raycastTarget_; }
+  void SetRaycastTarget(bool on) { raycastTarget_ = on; }
+
   Color color() const { return color_; }
   void SetColor(Color color) { color_ = color; }
 
@@ -30,6 +35,7 @@ class Image final : public Component {
 
  private:
   Ref<Sprite> sprite_;
+  bool raycastTarget_ = true;
   Color color_ = Color::white();
   Type type_ = Type::Simple;
   float fillAmount_ = 1.0f;

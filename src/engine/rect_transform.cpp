@@ -35,3 +35,78 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 }
 
 }  // namespace fieldops
+
+// --- Screen rectangles ---
+
+#include "engine/canvas.h"
+#include "engine/canvas_scaler.h"
+#include "engine/screen.h"
+#include "engine/transform.h"
+
+namespace fieldops {
+
+namespace detail {
+
+LayoutFrame ScreenFrame(const GameObject& root) {
+  const float w = static_cast<float>(Screen::width());
+  const float h = static_cast<float>(Screen::height());
+  float scale = 1.0f;
+  if (root.GetComponent<Canvas>() != nullptr) {
+    if (const CanvasScaler* scaler = root.GetComponent<CanvasScaler>()) scale = scaler->ScaleFactorFor(w, h);
+  }
+  return {{0.0f, 0.0f, w, h}, {scale, scale}};
+}
+
+LayoutFrame ChildFrame(const LayoutFrame& parent, const GameObject& child, const RectTransform* rt) {
+  Vector2 anchorMin{0.0f, 0.0f};
+  Vector2 anchorMax{1.0f, 1.0f};
+  Vector2 pivot{0.5f, 0.5f};
+  Vector2 offset;
+  Vector2 sizeDelta;
+  if (rt != nullptr) {
+    anchorMin = rt->anchorMin();
+    anchorMax = rt->anchorMax();
+    pivot = rt->pivot();
+    offset = rt->anchoredPosition();
+    sizeDelta = rt->sizeDelta();
+  }
+  const Transform& t = child.transform();
+  const Vector3 local = t.localPosition();
+  const Vector3 localScale = t.localScale();
+  offset.x += local.x;
+  offset.y += local.y;
+
+  const Rect& p = parent.rect;
+  // Anchor edges in screen pixels; the parent's bottom is where layout y = 0 is.
+  const float left = p.x + anchorMin.x * p.width;
+  const float right = p.x + anchorMax.x * p.width;
+  const float bottom = p.y + p.height - anchorMin.y * p.height;
+  const float top = p.y + p.height - anchorMax.y * p.height;
+  const float width = (right - left + sizeDelta.x * parent.scale.x) * localScale.x;
+  const float height = (bottom - top + sizeDelta.y * parent.scale.y) * localScale.y;
+  const float pivotX = left + pivot.x * (right - left) + offset.x * parent.scale.x;
+  const float pivotY = bottom - pivot.y * (bottom - top) - offset.y * parent.scale.y;
+  LayoutFrame out;
+  out.rect = {pivotX - pivot.x * width, pivotY - (1.0f - pivot.y) * height, width, height};
+  out.scale = {parent.scale.x * localScale.x, parent.scale.y * localScale.y};
+  return out;
+}
+
+}  // namespace detail
+
+namespace {
+
+detail::LayoutFrame FrameOf(const GameObject& go) {
+  const GameObject* parent = go.parentObject();
+  if (parent == nullptr || (go.GetComponent<Canvas>() != nullptr && go.GetComponent<Canvas>()->isRootCanvas())) {
+    return detail::ScreenFrame(go);
+  }
+  return detail::ChildFrame(FrameOf(*parent), go, go.GetComponent<RectTransform>());
+}
+
+}  // namespace
+
+Rect ScreenRectOf(const RectTransform& rectTransform) { return FrameOf(rectTransform.gameObject()).rect; }
+Rect ScreenRectOf(const GameObject& object) { return FrameOf(object).rect; }
+
+}  // namespace fieldops

@@ -1,5 +1,8 @@
 #include "engine/slider.h"
 
+#include "engine/game_object.h"
+#include "engine/rect_transform.h"
+
 #include <cmath>
 
 namespace fieldops {
@@ -54,6 +57,20 @@ bool Slider::Drag(float value) {
   if (!AcceptsInput()) return false;
   SetValue(value);
   return true;
+}
+
+void Slider::DragToScreenPoint(Vector2 point) {
+  const Rect r = ScreenRectOf(gameObject());
+  if (!(r.width > 0.0f)) return;
+  Drag(Mathf::Lerp(minValue_, maxValue_, (point.x - r.x) / r.width));
+}
+
+float Slider::ScreenXFor(float value) const {
+  const Rect r = ScreenRectOf(gameObject());
+  const float span = maxValue_ - minValue_;
+  const float t = span != 0.0f ? Mathf::Clamp01((value - minValue_) / span) : 0.0f;
+  // The middle of the pixel column that lands on the value.
+  return r.x + t * r.width - (t >= 1.0f ? 0.5f : 0.0f);
 }
 
 }  // namespace fieldops

@@ -3,11 +3,15 @@
 // stored value after clamping and rounding differs from the one before).
 
 #include "engine/action_event.h"
+#include "engine/pointer_events.h"
 #include "engine/selectable.h"
 
 namespace fieldops {
 
-class Slider final : public Selectable {
+/// A pointer routed to it (engine/pointer_router.h) sets the value where it lands along the
+/// slider's screen rectangle, minValue at the left edge, maxValue at the right, and keeps
+/// setting it while it is dragged.
+class Slider final : public Selectable, public PointerDownHandler, public PointerDragHandler {
  public:
   Slider() = default;
 
@@ -41,7 +45,15 @@ class Slider final : public Selectable {
 
   ActionEvent<float> onValueChanged;
 
+  void OnPointerDown(const PointerEventData& data) override { DragToScreenPoint(data.position); }
+  void OnPointerUp(const PointerEventData& data) override { (void)data; }
+  void OnDrag(const PointerEventData& data) override { DragToScreenPoint(data.position); }
+  /// The screen x at which the value would be `value` (for a front end that sets a value by
+  /// pressing, the way a finger does).
+  float ScreenXFor(float value) const;
+
  private:
+  void DragToScreenPoint(Vector2 point);
   float Constrain(float v) const;
   void Apply(float v, bool notify);
 

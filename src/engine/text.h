@@ -18,6 +18,11 @@ class Text final : public Component {
   /// text has been as long before.
   void SetText(std::string_view text) { text_.assign(text); }
 
+  /// Whether a press landing on it stops here (engine/pointer_router.h); on by default. Only
+  /// an object with its own RectTransform has an area to be pressed.
+  bool raycastTarget() const { return raycastTarget_; }
+  void SetRaycastTarget(bool on) { raycastTarget_ = on; }
+
   Color color() const { return color_; }
   void SetColor(Color color) { color_ = color; }
   int fontSize() const { return fontSize_; }
@@ -34,6 +39,7 @@ class Text final : public Component {
 
  private:
   std::string text_;
+  bool raycastTarget_ = true;
   Color color_ = Color::black();
   int fontSize_ = 14;
   bool supportRichText_ = true;

@@ -3,11 +3,13 @@
 // settings with SetIsOn before or after wiring without echoing them back into storage.
 
 #include "engine/action_event.h"
+#include "engine/pointer_events.h"
 #include "engine/selectable.h"
 
 namespace fieldops {
 
-class Toggle final : public Selectable {
+/// A tap routed to it (engine/pointer_router.h) flips it.
+class Toggle final : public Selectable, public PointerClickHandler {
  public:
   Toggle() = default;
   explicit Toggle(bool isOn) : isOn_(isOn) {}
@@ -23,6 +25,11 @@ class Toggle final : public Selectable {
   bool Press();
 
   ActionEvent<bool> onValueChanged;
+
+  void OnPointerClick(const PointerEventData& data) override {
+    (void)data;
+    Press();
+  }
 
  private:
   bool isOn_ = true;

@@ -14,6 +14,8 @@
 
 namespace fieldops {
 
+class Canvas;
+
 struct Engine::State {
   struct BuildEntry {
     std::string name;
@@ -51,6 +53,12 @@ struct Engine::State {
   detail::RoutineScheduler routines;
   detail::DelayedCallQueue delayedCalls;
   std::vector<EngineSystem*> systems;
+
+  int screenWidth = 1920;
+  int screenHeight = 1080;
+  /// Enabled canvases, in the order they were enabled (engine/canvas.h).
+  std::vector<Canvas*> canvases;
+  std::unique_ptr<PointerRouter> pointerRouter;
 
   double fixedAccumulator = 0.0;
   bool paused = false;

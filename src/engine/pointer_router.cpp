@@ -1,0 +1,385 @@
+#include "engine/pointer_router.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/canvas.h"
+#include "engine/canvas_group.h"
+#include "engine/game_object.h"
+#include "engine/image.h"
+#include "engine/rect_transform.h"
+#include "engine/screen.h"
+#include "engine/selectable.h"
+#include "engine/text.h"
+#include "engine/transform.h"
+
+namespace fieldops {
+
+namespace {
+
+// What one object contributes to a raycast, found in one pass over its components by exact
+// class (the widget classes are final), which is a pointer comparison per component.
+struct UiParts {
+  const RectTransform* rect = nullptr;
+  const Canvas* canvas = nullptr;
+  const CanvasGroup* group = nullptr;
+  bool target = false;  // an enabled graphic with raycastTarget on
+};
+
+UiParts PartsOf(const GameObject& go) {
+  UiParts parts;
+  for (int i = 0, n = go.componentCount(); i < n; ++i) {
+    const Component& c = go.GetComponentAt(i);
+    if (c.IsExactly<RectTransform>()) {
+      if (parts.rect == nullptr) parts.rect = static_cast<const RectTransform*>(&c);
+    } else if (c.IsExactly<Image>()) {
+      const auto& image = static_cast<const Image&>(c);
+      parts.target = parts.target || (image.enabled() && image.raycastTarget());
+    } else if (c.IsExactly<Text>()) {
+      const auto& text = static_cast<const Text&>(c);
+      parts.target = parts.target || (text.enabled() && text.raycastTarget());
+    } else if (c.IsExactly<Canvas>()) {
+      if (parts.canvas == nullptr) parts.canvas = static_cast<const Canvas*>(&c);
+    } else if (c.IsExactly<CanvasGroup>()) {
+      if (parts.group == nullptr) parts.group = static_cast<const CanvasGroup*>(&c);
+    }
+  }
+  return parts;
+}
+
+// The topmost target in the subtree of `go`, children above their parent and later children
+// above earlier ones. `parent` is the parent's frame, null for a root canvas (the screen).
+const GameObject* HitIn(const GameObject& go, const detail::LayoutFrame* parent, Vector2 point, bool blocked) {
+  const UiParts parts = PartsOf(go);
+  if (parts.canvas != nullptr && !parts.canvas->enabled()) return nullptr;
+  if (parts.group != nullptr) {
+    blocked = parts.group->ignoreParentGroups() ? !parts.group->blocksRaycasts()
+                                                : blocked || !parts.group->blocksRaycasts();
+  }
+  const detail::LayoutFrame frame = parent == nullptr ? detail::ScreenFrame(go) : detail::ChildFrame(*parent, go, parts.rect);
+  const Transform& t = go.transform();
+  for (int i = t.childCount() - 1; i >= 0; --i) {
+    const GameObject& child = t.GetChild(i).gameObject();
+    if (!child.activeSelf()) continue;
+    if (const GameObject* hit = HitIn(child, &frame, point, blocked)) return hit;
+  }
+  if (parts.target && parts.rect != nullptr && !blocked && frame.rect.Contains(point)) return &go;
+  return nullptr;
+}
+
+bool GroupsAllowInteraction(const GameObject& start) {
+  for (const GameObject* go = &start; go != nullptr; go = go->parentObject()) {
+    const CanvasGroup* group = go->GetComponent<CanvasGroup>();
+    if (group == nullptr) continue;
+    if (!group->interactable()) return false;
+    if (group->ignoreParentGroups()) return true;
+  }
+  return true;
+}
+
+template <class Handler>
+Component* NearestHandler(const GameObject* from) {
+  for (const GameObject* go = from; go != nullptr; go = go->parentObject()) {
+    for (int i = 0, n = go->componentCount(); i < n; ++i) {
+      Component& c = go->GetComponentAt(i);
+      if (dynamic_cast<Handler*>(&c) != nullptr) return &c;
+    }
+  }
+  return nullptr;
+}
+
+// The handlers a pointer landing on `hit` reaches, each the nearest of its kind at or above the
+// target, and the nearest of them all (the control the press is for).
+struct Handlers {
+  Component* click = nullptr;
+  Component* down = nullptr;
+  Component* drag = nullptr;
+  Component* nearest = nullptr;
+};
+
+Handlers HandlersFor(const GameObject* hit) {
+  Handlers h;
+  for (const GameObject* go = hit; go != nullptr; go = go->parentObject()) {
+    for (int i = 0, n = go->componentCount(); i < n; ++i) {
+      Component& c = go->GetComponentAt(i);
+      bool any = false;
+      if (h.click == nullptr && dynamic_cast<PointerClickHandler*>(&c) != nullptr) {
+        h.click = &c;
+        any = true;
+      }
+      if (h.down == nullptr && dynamic_cast<PointerDownHandler*>(&c) != nullptr) {
+        h.down = &c;
+        any = true;
+      }
+      if (h.drag == nullptr && dynamic_cast<PointerDragHandler*>(&c) != nullptr) {
+        h.drag = &c;
+        any = true;
+      }
+      if (any && h.nearest == nullptr) h.nearest = &c;
+    }
+    if (h.click != nullptr && h.down != nullptr && h.drag != nullptr) break;
+  }
+  return h;
+}
+
+bool IsControl(const Component& c) {
+  return dynamic_cast<const Selectable*>(&c) != nullptr || dynamic_cast<const PointerClickHandler*>(&c) != nullptr ||
+         dynamic_cast<const PointerDownHandler*>(&c) != nullptr || dynamic_cast<const PointerDragHandler*>(&c) != nullptr;
+}
+
+bool IsShownControl(const Component& c) {
+  if (const auto* s = dynamic_cast<const Selectable*>(&c)) return s->IsShown();
+  if (!c.isActiveAndEnabled()) return false;
+  for (const GameObject* go = &c.gameObject(); go != nullptr; go = go->parentObject()) {
+    const Canvas* canvas = go->GetComponent<Canvas>();
+    if (canvas != nullptr && !canvas->enabled()) return false;
+  }
+  return true;
+}
+
+bool Within(const GameObject& hit, const GameObject& control) {
+  return hit.transform().IsChildOf(control.transform());
+}
+
+PointerEventData EventFor(int id, Vector2 position, Vector2 delta, Vector2 pressPosition) {
+  PointerEventData data;
+  data.pointerId = id;
+  data.position = position;
+  data.delta = delta;
+  data.pressPosition = pressPosition;
+  return data;
+}
+
+}  // namespace
+
+bool TakesPointerInput(const Component& control) {
+  if (const auto* s = dynamic_cast<const Selectable*>(&control)) return s->AcceptsInput();
+  return control.isActiveAndEnabled() && GroupsAllowInteraction(control.gameObject());
+}
+
+PointerRouter& PointerRouter::current() { return Engine::current().pointerRouter(); }
+
+GameObject* PointerRouter::Raycast(Vector2 point) const {
+  canvasScratch_.clear();
+  int sequence = 0;
+  for (Canvas* canvas : Canvas::EnabledCanvases()) {
+    if (!canvas->isRootCanvas()) continue;
+    canvasScratch_.push_back({&canvas->gameObject(), canvas->sortingOrder(), sequence++});
+  }
+  std::sort(canvasScratch_.begin(), canvasScratch_.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
+    return a.order != b.order ? a.order > b.order : a.sequence > b.sequence;
+  });
+  for (const CanvasEntry& entry : canvasScratch_) {
+    const GameObject& root = *entry.object;
+    if (const GameObject* hit = HitIn(root, nullptr, point, false)) {
+      return const_cast<GameObject*>(hit);
+    }
+  }
+  return nullptr;
+}
+
+PointerRouter::Held* PointerRouter::FindHeld(int pointerId) {
+  for (Held& h : held_) {
+    if (h.id == pointerId) return &h;
+  }
+  return nullptr;
+}
+
+const PointerRouter::Held* PointerRouter::FindHeld(int pointerId) const {
+  for (const Held& h : held_) {
+    if (h.id == pointerId) return &h;
+  }
+  return nullptr;
+}
+
+bool PointerRouter::IsDown(int pointerId) const { return FindHeld(pointerId) != nullptr; }
+
+Component* PointerRouter::HeldControl(int pointerId) const {
+  const Held* h = FindHeld(pointerId);
+  if (h == nullptr) return nullptr;
+  if (Component* down = h->down.get()) return down;
+  return h->click.get();
+}
+
+PointerRouter::Result PointerRouter::PointerDown(int pointerId, Vector2 point) {
+  if (Held* previous = FindHeld(pointerId)) Lift(*previous, previous->position, false, nullptr);
+  Result result;
+  GameObject* hit = Raycast(point);
+  result.hit = hit;
+  if (hit == nullptr) return result;
+  Handlers handlers = HandlersFor(hit);
+  result.control = handlers.nearest;
+  if (result.control == nullptr) {
+    result.outcome = Outcome::NoControl;
+    return result;
+  }
+  // The nearest control that does not take input stops the press, whatever lies above it.
+  if (!TakesPointerInput(*handlers.nearest)) {
+    result.outcome = Outcome::NotInteractable;
+    return result;
+  }
+  Component* click = handlers.click != nullptr && TakesPointerInput(*handlers.click) ? handlers.click : nullptr;
+  Component* down = handlers.down != nullptr && TakesPointerInput(*handlers.down) ? handlers.down : nullptr;
+  Component* drag = handlers.drag != nullptr && TakesPointerInput(*handlers.drag) ? handlers.drag : nullptr;
+  Held h;
+  h.id = pointerId;
+  h.down = down;
+  h.drag = drag;
+  h.click = click;
+  h.pressPosition = h.position = point;
+  held_.push_back(std::move(h));
+  result.outcome = Outcome::Pressed;
+  if (down != nullptr) {
+    dynamic_cast<PointerDownHandler*>(down)->OnPointerDown(EventFor(pointerId, point, {}, point));
+  }
+  return result;
+}
+
+PointerRouter::Result PointerRouter::PointerMove(int pointerId, Vector2 point) {
+  Result result;
+  Held* h = FindHeld(pointerId);
+  if (h == nullptr) {
+    result.outcome = Outcome::NotHeld;
+    return result;
+  }
+  const Vector2 delta{point.x - h->position.x, point.y - h->position.y};
+  h->position = point;
+  Component* drag = h->drag.get();
+  result.control = drag;
+  if (drag == nullptr) {
+    result.outcome = Outcome::NoControl;
+    return result;
+  }
+  result.outcome = Outcome::Pressed;
+  const PointerEventData data = EventFor(pointerId, point, delta, h->pressPosition);
+  dynamic_cast<PointerDragHandler*>(drag)->OnDrag(data);
+  return result;
+}
+
+PointerRouter::Result PointerRouter::PointerUp(int pointerId, Vector2 point) {
+  Result result;
+  Held* h = FindHeld(pointerId);
+  if (h == nullptr) {
+    result.outcome = Outcome::NotHeld;
+    return result;
+  }
+  Lift(*h, point, true, &result);
+  return result;
+}
+
+void PointerRouter::Lift(Held& held, Vector2 point, bool allowClick, Result* result) {
+  // Out of the list before any handler runs: a handler may press again.
+  const Held h = held;
+  held_.erase(held_.begin() + (&held - held_.data()));
+  const PointerEventData data =
+      EventFor(h.id, point, {point.x - h.position.x, point.y - h.position.y}, h.pressPosition);
+  Component* down = h.down.get();
+  if (result != nullptr) {
+    result->control = down;
+    result->outcome = down != nullptr ? Outcome::Pressed : Outcome::NoControl;
+  }
+  if (down != nullptr) dynamic_cast<PointerDownHandler*>(down)->OnPointerUp(data);
+  Component* click = h.click.get();
+  if (!allowClick || click == nullptr) return;
+  GameObject* hit = Raycast(point);
+  if (result != nullptr) result->hit = hit;
+  if (hit == nullptr || NearestHandler<PointerClickHandler>(hit) != click || !TakesPointerInput(*click)) return;
+  if (result != nullptr) {
+    result->control = click;
+    result->outcome = Outcome::Pressed;
+  }
+  dynamic_cast<PointerClickHandler*>(click)->OnPointerClick(data);
+}
+
+void PointerRouter::ReleaseAll() {
+  while (!held_.empty()) Lift(held_.back(), held_.back().position, false, nullptr);
+}
+
+void PointerRouter::SceneLoaded(const Scene& scene) {
+  (void)scene;
+  ReleaseAll();
+}
+
+PointerRouter::Result PointerRouter::PressAt(Vector2 point) {
+  Result down = PointerDown(kTapPointer, point);
+  if (!down.pressed()) return down;
+  Result up = PointerUp(kTapPointer, point);
+  if (up.control == nullptr) up.control = down.control;
+  if (up.hit == nullptr) up.hit = down.hit;
+  return up;
+}
+
+Vector2 PointerRouter::CentreOf(const Component& control) { return ScreenRectOf(control.gameObject()).center(); }
+
+std::string PointerRouter::CoveredBy(const Component& control) const {
+  const GameObject* hit = Raycast(CentreOf(control));
+  if (hit == nullptr || Within(*hit, control.gameObject())) return {};
+  return hit->name();
+}
+
+PointerRouter::Result PointerRouter::RefuseUnlessReachable(Component& control, Vector2& centre) const {
+  Result result;
+  result.control = &control;
+  const Rect r = ScreenRectOf(control.gameObject());
+  centre = r.center();
+  const Rect screen{0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+  if (!IsShownControl(control) || !(r.width > 0.0f) || !(r.height > 0.0f) || !screen.Contains(centre)) {
+    result.outcome = Outcome::NotShown;
+    return result;
+  }
+  result.hit = Raycast(centre);
+  if (result.hit == nullptr) {
+    result.outcome = Outcome::Missed;
+    return result;
+  }
+  if (!Within(*result.hit, control.gameObject())) {
+    result.outcome = Outcome::Covered;
+    result.coveredBy = result.hit->name();
+    return result;
+  }
+  result.outcome = Outcome::Pressed;
+  return result;
+}
+
+PointerRouter::Result PointerRouter::PressControl(Component& control) {
+  Vector2 centre;
+  Result check = RefuseUnlessReachable(control, centre);
+  if (!check.pressed()) return check;
+  return PressAt(centre);
+}
+
+PointerRouter::Result PointerRouter::HoldControl(Component& control, int pointerId) {
+  Vector2 centre;
+  Result check = RefuseUnlessReachable(control, centre);
+  if (!check.pressed()) return check;
+  return PointerDown(pointerId, centre);
+}
+
+PointerRouter::Result PointerRouter::DragPointer(int pointerId, Vector2 delta) {
+  const Held* h = FindHeld(pointerId);
+  if (h == nullptr) {
+    Result result;
+    result.outcome = Outcome::NotHeld;
+    return result;
+  }
+  return PointerMove(pointerId, {h->position.x + delta.x, h->position.y + delta.y});
+}
+
+Component* PointerRouter::FindControl(std::string_view objectName) {
+  Component* firstShown = nullptr;
+  const PointerRouter* router = Engine::currentOrNull() != nullptr ? &current() : nullptr;
+  for (const auto& owned : detail::LoadedObjects()) {
+    const GameObject& go = *owned;
+    if (go.name() != objectName || !go.activeInHierarchy()) continue;
+    for (int i = 0, n = go.componentCount(); i < n; ++i) {
+      Component& c = go.GetComponentAt(i);
+      if (!IsControl(c) || !IsShownControl(c)) continue;
+      if (router != nullptr && router->CoveredBy(c).empty()) return &c;
+      if (firstShown == nullptr) firstShown = &c;
+      break;
+    }
+  }
+  return firstShown;
+}
+
+}  // namespace fieldops
