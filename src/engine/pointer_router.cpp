@@ -311,10 +311,15 @@ PointerRouter::Result PointerRouter::PressAt(Vector2 point) {
 
 Vector2 PointerRouter::CentreOf(const Component& control) { return ScreenRectOf(control.gameObject()).center(); }
 
-std::string PointerRouter::CoveredBy(const Component& control) const {
+const GameObject* PointerRouter::CoveringObject(const Component& control) const {
   const GameObject* hit = Raycast(CentreOf(control));
-  if (hit == nullptr || Within(*hit, control.gameObject())) return {};
-  return hit->name();
+  if (hit == nullptr || Within(*hit, control.gameObject())) return nullptr;
+  return hit;
+}
+
+std::string PointerRouter::CoveredBy(const Component& control) const {
+  const GameObject* cover = CoveringObject(control);
+  return cover != nullptr ? cover->name() : std::string();
 }
 
 PointerRouter::Result PointerRouter::RefuseUnlessReachable(Component& control, Vector2& centre) const {

@@ -108,6 +108,9 @@ class PointerRouter final : public EngineSystem {
   /// object or something under it; empty when the control is uncovered there, or when nothing
   /// at all is there (then it is not on the screen to be pressed: see PressControl).
   std::string CoveredBy(const Component& control) const;
+  /// The covering object itself (null when CoveredBy is empty), for callers that keep the name
+  /// in storage of their own.
+  const GameObject* CoveringObject(const Component& control) const;
   /// Taps the control at its centre, refused with NotShown (not showing, no area, centre off
   /// the screen) or Covered (naming the cover) before anything is sent.
   Result PressControl(Component& control);

@@ -20,7 +20,7 @@ struct ScreenSize {
 /// The screen the current layout was made for.
 ScreenSize LayoutScreenSize();
 /// The object's rectangle on the screen; empty for an object that has none.
-ScreenRect ScreenRectOf(const GameObject& go);
+ScreenRect ModelRectOf(const GameObject& go);
 /// Appends the name of what catches a press at the centre of `rect` instead of `widget`; nothing
 /// when the press would reach it.
 void AppendCoveringName(const Component& widget, const ScreenRect& rect, std::string& out);

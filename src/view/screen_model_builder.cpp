@@ -183,7 +183,7 @@ void ScreenModelBuilder::BuildControls(ScreenModel& model) {
   }
   for (ModelControl& control : model.controls) {
     const Component* widget = control.widget.get();
-    control.rect = widget != nullptr ? ScreenRectOf(widget->gameObject()) : ScreenRect{};
+    control.rect = widget != nullptr ? ModelRectOf(widget->gameObject()) : ScreenRect{};
     control.coveredBy.clear();
     if (widget != nullptr) AppendCoveringName(*widget, control.rect, control.coveredBy);
   }
