@@ -7,13 +7,16 @@
 #include <chrono>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/cli.h"
 #include "app/commands.h"
+#include "app/ad_notices.h"
 #include "app/content_registrar.h"
+#include "app/line_editor.h"
 #include "app/player_driver.h"
 #include "app/terminal_view.h"
 #include "engine/application.h"
@@ -65,8 +68,8 @@ struct Session {
 
   /// The notices gathered since the last call, one a line.
   std::string TakeNotices() {
-    std::string text;
-    for (const std::string& notice : notices) text += notice + '\n';
+    std::string text = ads.Poll();
+    for (const std::string& notice : notices) text += TerminalView::Printable(notice) + '\n';
     notices.clear();
     return text;
   }
@@ -77,9 +80,44 @@ struct Session {
   PlayerDriver driver;
   CommandRunner runner;
   std::vector<std::string> notices;
+  AdNotices ads;
   Debug::SinkId sink = 0;
   static constexpr std::size_t kMaxNotices = 20;
 };
+
+/// `text` split at line breaks (no empty last line).
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+/// The first lines that fit in `rows`, the rest counted on the last row.
+std::vector<std::string> FitRows(std::vector<std::string> lines, int rows) {
+  if (rows < 1) return {};
+  if (static_cast<int>(lines.size()) > rows) {
+    const std::size_t left = lines.size() - static_cast<std::size_t>(rows - 1);
+    lines.resize(static_cast<std::size_t>(rows - 1));
+    lines.push_back("  (" + std::to_string(left) + " more lines: make the terminal taller)");
+  }
+  return lines;
+}
+
+/// `line` cut to `columns` characters (UTF-8 sequences kept whole), so that it takes one row.
+std::string CutToColumns(const std::string& line, int columns) {
+  int seen = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if ((static_cast<unsigned char>(line[i]) & 0xc0) == 0x80) continue;
+    if (seen++ == columns) return line.substr(0, i);
+  }
+  return line;
+}
 
 void EndLine(std::ostream& out, const std::string& text) {
   if (text.empty()) return;
@@ -146,52 +184,80 @@ int RunTerminalSession(const HostOptions& options, const GameRegistrar& registra
   const auto redrawEvery = std::chrono::milliseconds(250);
   auto nextFrame = Clock::now();
   auto nextDraw = Clock::now();
-  std::string pending;     // typed characters not yet ended by a newline
   std::string lastReply = "type `help` for the commands";
   std::string lastScreen;
   bool quit = false;
-  bool inputEnded = false;
+  // A reply longer than the room under the screen (help, log) is shown in the screen's place
+  // until the next command.
+  bool replyShown = false;
 
-  // Clear and draw from the top (what is being typed stays in the terminal's line buffer); an
-  // output that is not a terminal gets the screens one after the other instead.
-  const bool clear = isatty(1) != 0;
+  // The line being typed lives on the bottom row, kept by libedit; the screen is painted on the
+  // rows above it with the cursor saved and put back, so a redraw never touches that line.
+  const bool terminal = isatty(1) != 0;
+  int rows = 24;
+  int columns = 80;
+  LineEditor::TerminalSize(rows, columns);
+  if (terminal) out << "\x1b[2J\x1b[" << rows << ";1H" << std::flush;
+  LineEditor editor("> ");
   auto draw = [&](bool force) {
     std::string screen = session->Draw();
-    if (!force && screen == lastScreen) return;
+    if (!force && (screen == lastScreen || replyShown)) return;
     lastScreen = screen;
-    out << (clear ? "\x1b[H\x1b[2J" : "\n") << screen << '\n' << lastReply << "\n> " << std::flush;
+    LineEditor::TerminalSize(rows, columns);
+    const int room = rows - 1;
+    // A reply longer than the room under the screen (help, log) is shown in its place until
+    // the next command; otherwise the screen is cut to what fits above the reply, so the
+    // header and the HUD never scroll away.
+    const std::vector<std::string> reply = Lines(lastReply);
+    std::vector<std::string> shown;
+    if (static_cast<int>(reply.size()) + 3 > room / 2 && reply.size() > 4) {
+      shown = FitRows(reply, room - 1);
+      shown.push_back("(`look` shows the screen again)");
+      replyShown = true;
+    } else {
+      shown = FitRows(Lines(screen), room - static_cast<int>(reply.size()));
+      shown.insert(shown.end(), reply.begin(), reply.end());
+    }
+    if (!terminal) {
+      out << '\n';
+      for (const std::string& line : shown) out << line << '\n';
+      out << std::flush;
+      return;
+    }
+    std::string paint = "\x1b" "7";
+    for (int row = 0; row < room; ++row) {
+      paint += "\x1b[" + std::to_string(row + 1) + ";1H";
+      if (row < static_cast<int>(shown.size())) paint += CutToColumns(shown[static_cast<std::size_t>(row)], columns);
+      paint += "\x1b[K";
+    }
+    paint += "\x1b" "8";
+    out << paint << std::flush;
   };
 
-  while (!quit && !host.finished() && !GameHost::signalled()) {
+  while (!quit && !host.finished() && !GameHost::signalled() && !editor.ended()) {
     const auto now = Clock::now();
     const auto wait = nextFrame > now ? nextFrame - now : Clock::duration::zero();
     pollfd input{0, POLLIN, 0};
     const int timeout = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(wait).count());
     const int ready = poll(&input, 1, timeout);
-    if (ready > 0 && (input.revents & (POLLIN | POLLHUP)) != 0) {
-      char buffer[512];
-      const ssize_t n = read(0, buffer, sizeof buffer);
-      if (n <= 0) {
-        if (n == 0 || errno != EINTR) inputEnded = true;
-      } else {
-        pending.append(buffer, static_cast<std::size_t>(n));
+    if (ready > 0 && (input.revents & (POLLIN | POLLHUP)) != 0) editor.ReadAvailable();
+    bool tookLine = false;
+    while (const std::optional<std::string> line = editor.TakeLine()) {
+      tookLine = true;
+      const CommandResult result = session->runner.Run(*line);
+      lastReply = TerminalView::Printable(*line).substr(0, 60) + ": " +
+                  (result.ok ? result.output : "error: " + result.output);
+      if (result.output.empty()) lastReply = "> " + TerminalView::Printable(*line);
+      // On a terminal time passes by itself; `wait` has nothing to add.
+      if (result.waitSeconds) lastReply = "time passes by itself here";
+      replyShown = false;
+      if (result.quit) {
+        quit = true;
+        break;
       }
-      std::size_t end;
-      while ((end = pending.find('\n')) != std::string::npos) {
-        std::string line = pending.substr(0, end);
-        pending.erase(0, end + 1);
-        const CommandResult result = session->runner.Run(line);
-        lastReply = result.ok ? result.output : "error: " + result.output;
-        // On a terminal time passes by itself; `wait` has nothing to add.
-        if (result.waitSeconds) lastReply = "time passes by itself here";
-        if (result.quit) {
-          quit = true;
-          break;
-        }
-        draw(true);
-      }
-      if (inputEnded) break;
+      draw(true);
     }
+    if (tookLine && !quit) editor.NewPrompt();
     // Catch up on frames, but never spiral after a long stall (a suspended terminal).
     int frames = 0;
     while (Clock::now() >= nextFrame && frames < 15) {
@@ -201,7 +267,9 @@ int RunTerminalSession(const HostOptions& options, const GameRegistrar& registra
     }
     if (Clock::now() >= nextFrame) nextFrame = Clock::now() + frame;
     if (std::string notices = session->TakeNotices(); !notices.empty()) {
+      if (notices.back() == '\n') notices.pop_back();
       lastReply = notices;
+      replyShown = false;
       draw(true);
     }
     if (Clock::now() >= nextDraw) {
