@@ -5,6 +5,8 @@
 #include "kits/shooter/character_ai.h"
 #include "kits/shooter/input_control.h"
 #include "kits/shooter/player_character.h"
+#include "engine/scene_manager.h"
+#include "mission/counter_terrorist_game_manager.h"
 
 namespace fieldops {
 
@@ -77,6 +79,19 @@ CharacterAI* PlayerDriver::aimTarget() const { return target_.get(); }
 
 void PlayerDriver::BeforeFrame() {
   PlayerCharacter* player = PlayerCharacter::current();
+  // A scene that loads (a restart too: a new player) or a mission that ends takes every held
+  // input with it: nothing a thumb held carries into the next screen.
+  const Scene& scene = SceneManager::GetActiveScene();
+  const detail::ObjectHandle who = player != nullptr ? player->handle() : detail::ObjectHandle{};
+  if (scene.name != sceneName_ || who != playerHandle_) {
+    ReleaseAll();
+    sceneName_ = scene.name;
+    playerHandle_ = who;
+  }
+  if (const CounterTerroristGameManager* mission = CounterTerroristGameManager::instance.get();
+      mission != nullptr && mission->outcome() != CounterTerroristGameManager::Outcome::Running) {
+    ReleaseAll();
+  }
   InputControl* input = player != nullptr ? player->inputControl.get() : nullptr;
   if (input == nullptr || !player->gameObject().activeInHierarchy()) return;
   if (player->dead) {

@@ -6,7 +6,10 @@
 // buttons. Nothing is placed or hit by hand; the kit does the rest.
 //
 // Held wishes last until changed: moving, firing, aiming at a target (the sights follow it every
-// frame until it dies), zooming. Taps (one grenade, one shot, one reload) last one frame.
+// frame until it dies), zooming. Taps (one grenade, one shot, one reload) last one frame. A scene
+// load, a new player or the end of a mission lets go of everything.
+
+#include <string>
 
 #include "app/battlefield.h"
 #include "engine/object.h"
@@ -66,6 +69,9 @@ class PlayerDriver {
   int grenadeTap_ = 0;
   int reloadTap_ = 0;
   Ref<GameObject> walkGoal_;
+  // What the held inputs were given for: a new scene or player lets go of them.
+  std::string sceneName_;
+  detail::ObjectHandle playerHandle_;
 };
 
 }  // namespace fieldops

@@ -199,7 +199,7 @@ std::string TerminalView::RenderRadar(const ScreenModel& model) {
     if (r < side.size()) out += "  " + side[r];
     out += '\n';
   }
-  out += border + "  ^ you E enemy c companion $ coins + health a ammo g gun\n";
+  out += border + "  ^ you E enemy c ally $ coins + health a ammo g gun\n";
   return out;
 }
 

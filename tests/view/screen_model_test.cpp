@@ -1,0 +1,135 @@
+// The screen model of a small stand-in screen: what is listed as a control and with which kind,
+// value and state, which texts are free, what a switched-off layer hides, that keys stay across
+// builds, and the JSON form: valid, escaped, without a HUD or world outside a mission.
+
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/button.h"
+#include "engine/canvas.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/input_field.h"
+#include "engine/slider.h"
+#include "engine/text.h"
+#include "engine/toggle.h"
+#include "kits/input/touch_button.h"
+#include "kits/links/text_with_links.h"
+#include "view/screen_model.h"
+#include "view/screen_model_builder.h"
+#include "view/screen_model_json.h"
+
+namespace fieldops {
+namespace {
+
+class ScreenModelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GameObject& canvas = GameObject::Create("Canvas");
+    canvas.AddComponent<Canvas>();
+    GameObject::Create("Title", &canvas.transform()).AddComponent<Text>("<b>FIELD\tOPS</b>");
+    GameObject& play = GameObject::Create("Play", &canvas.transform());
+    play.AddComponent<Button>();
+    GameObject::Create("Label", &play.transform()).AddComponent<Text>("Say \"go\"\x1b[31m");
+    GameObject::Create("Locked", &canvas.transform()).AddComponent<Button>().SetInteractable(false);
+    GameObject::Create("Sound", &canvas.transform()).AddComponent<Toggle>(false);
+    Slider& volume = GameObject::Create("Volume", &canvas.transform()).AddComponent<Slider>();
+    volume.SetValue(0.25f);
+    GameObject::Create("Name", &canvas.transform()).AddComponent<InputField>();
+    GameObject::Create("Grenade", &canvas.transform()).AddComponent<TouchButton>("Grenade");
+    GameObject& terms = GameObject::Create("Terms", &canvas.transform());
+    terms.AddComponent<Text>();
+    terms.AddComponent<TextWithLinks>("Read our <link=\"privacy\">Privacy Policy</link>.");
+    GameObject& hidden = GameObject::Create("Calendar");
+    hidden.AddComponent<Canvas>().SetEnabled(false);
+    GameObject::Create("Claim", &hidden.transform()).AddComponent<Button>();
+    engine.Step(1.0 / 60.0);
+  }
+
+  Engine engine;
+  ScreenModelBuilder builder;
+  ScreenModel model;
+};
+
+TEST_F(ScreenModelTest, ListsEveryShownControlWithItsKindValueAndState) {
+  builder.Build(model);
+  struct Expected {
+    const char* name;
+    ControlKind kind;
+    bool enabled;
+    bool hasValue;
+    float value;
+  };
+  const Expected expected[] = {
+      {"Play", ControlKind::Button, true, false, 0.0f},   {"Locked", ControlKind::Button, false, false, 0.0f},
+      {"Sound", ControlKind::Toggle, true, true, 0.0f},   {"Volume", ControlKind::Slider, true, true, 0.25f},
+      {"Name", ControlKind::Input, true, false, 0.0f},    {"Grenade", ControlKind::Touch, true, false, 0.0f},
+      {"Terms", ControlKind::Link, true, false, 0.0f},
+  };
+  ASSERT_EQ(model.controls.size(), std::size(expected));
+  std::set<std::string> keys;
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    const ModelControl& control = model.controls[i];
+    EXPECT_EQ(control.name, expected[i].name);
+    EXPECT_EQ(control.kind, expected[i].kind) << control.name;
+    EXPECT_EQ(control.enabled, expected[i].enabled) << control.name;
+    EXPECT_EQ(control.hasValue, expected[i].hasValue) << control.name;
+    EXPECT_FLOAT_EQ(control.value, expected[i].value) << control.name;
+    EXPECT_TRUE(keys.insert(control.key).second) << "keys are unique: " << control.key;
+  }
+  EXPECT_EQ(model.controls[0].label, "Say \"go\"\x1b[31m");
+  EXPECT_EQ(model.controls[1].label, "Locked");  // no text: the object's name
+  EXPECT_EQ(model.controls[6].label, "Privacy Policy");
+  EXPECT_EQ(model.controls[6].linkName, "privacy");
+  // Free texts: the title (markup gone); the control's label and the hidden layer are not.
+  ASSERT_EQ(model.texts.size(), 2u);
+  EXPECT_EQ(model.texts[0].text, "FIELD\tOPS");
+  EXPECT_EQ(model.texts[1].text, "Read our Privacy Policy.");
+  EXPECT_FALSE(model.ContainsText("Claim"));
+  EXPECT_FALSE(model.inMission);
+  EXPECT_GT(model.screenWidth, 0);
+  EXPECT_GT(model.screenHeight, 0);
+}
+
+TEST_F(ScreenModelTest, KeysStayTheSameAcrossBuildsWhileTheControlsStay) {
+  builder.Build(model);
+  std::vector<std::string> first;
+  for (const ModelControl& control : model.controls) first.push_back(control.key);
+  GameObject::Find("Sound")->SetActive(false);
+  engine.Step(1.0 / 60.0);
+  builder.Build(model);
+  ASSERT_EQ(model.controls.size(), first.size() - 1);
+  for (const ModelControl& control : model.controls) {
+    EXPECT_NE(std::find(first.begin(), first.end(), control.key), first.end()) << control.key;
+  }
+  EXPECT_EQ(model.Find(first[2]), nullptr) << "the toggle that went away";
+}
+
+TEST_F(ScreenModelTest, TheJsonFormIsValidEscapedAndHasNoMissionOutsideOne) {
+  builder.Build(model);
+  std::string json;
+  EncodeScreenModel(model, json);
+  EXPECT_EQ(json.find('\n'), std::string::npos) << "one line";
+  EXPECT_EQ(json.find('\x1b'), std::string::npos) << "control characters escaped";
+  const nlohmann::json parsed = nlohmann::json::parse(json);
+  EXPECT_EQ(parsed["controls"][0]["label"], "Say \"go\"\x1b[31m");
+  EXPECT_EQ(parsed["controls"][0]["covered_by"], nullptr);
+  EXPECT_EQ(parsed["controls"][2]["value"], false);
+  EXPECT_FLOAT_EQ(parsed["controls"][3]["value"].get<float>(), 0.25f);
+  EXPECT_EQ(parsed["controls"][3]["rect"].size(), 4u);
+  EXPECT_EQ(parsed["controls"][6]["link"], "privacy");
+  EXPECT_EQ(parsed["texts"][0]["caption"], nullptr);
+  EXPECT_FALSE(parsed.contains("hud"));
+  EXPECT_FALSE(parsed.contains("world"));
+  // Encoding again into the same string gives the same text.
+  const std::string again = json;
+  builder.Build(model);
+  EncodeScreenModel(model, json);
+  EXPECT_EQ(json, again);
+}
+
+}  // namespace
+}  // namespace fieldops
