@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Builds the optimised benchmark preset, runs every benchmark once and prints one table of the
-# figures against their goals. Usage: scripts/perf_report.sh [extra benchmark flags]
+# figures against their goals, then the speed-up of an autoplay sweep over parallel jobs.
+# Usage: scripts/perf_report.sh [extra benchmark flags]
+# SWEEP_MISSIONS (default 20) sets the missions per seed of the sweep figure; SWEEP_SKIP=1 skips it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --preset bench >/dev/null
-cmake --build --preset bench -j "$(nproc)" --target fieldops_bench >/dev/null
+cmake --build --preset bench -j "$(nproc)" --target fieldops_bench fieldops >/dev/null
 out=$(mktemp)
-trap 'rm -f "$out"' EXIT
+sweep_dir=$(mktemp -d)
+trap 'rm -rf "$out" "$sweep_dir"' EXIT
 build/bench/bench/fieldops_bench --benchmark_format=json --benchmark_min_time=0.2 "$@" >"$out" 2>/dev/null
 python3 - "$out" <<'PY'
 import json, sys
@@ -37,4 +40,31 @@ for b in data.get("benchmarks", []):
     print(f"{name:34} {shown:>12}  {ctext[:40]:40} {goal} {verdict}")
 ctx = data.get("context", {})
 print(f"\n{ctx.get('date','')} on {ctx.get('num_cpus','?')} cores, {ctx.get('mhz_per_cpu','?')} MHz")
+PY
+
+[ "${SWEEP_SKIP:-0}" = 1 ] && exit 0
+# The sweep figure: the same seeds (one per core) from the same played save, once with one job and
+# once with a job per core; missions per second from the summary's wall_seconds.
+cores=$(nproc)
+missions=${SWEEP_MISSIONS:-20}
+fieldops=build/bench/src/app/fieldops
+"$fieldops" autoplay --data-dir "$sweep_dir/save" --missions 20 --seed 1 >/dev/null 2>&1
+sweep() {
+  "$fieldops" autoplay --data-dir "$sweep_dir/save" --seeds "1..$cores" --missions "$missions" --jobs "$1" \
+    --campaign 2>/dev/null | tail -n 1
+}
+one=$(sweep 1)
+all=$(sweep "$cores")
+python3 - "$cores" "$one" "$all" <<'PY'
+import json, sys
+cores = int(sys.argv[1])
+one, every = json.loads(sys.argv[2]), json.loads(sys.argv[3])
+rate = lambda s: s["missions"] / s["wall_seconds"]
+speedup = rate(every) / rate(one)
+print(f"\nautoplay sweep, {one['missions']} missions over {cores} seeds:")
+print(f"  --jobs 1: {rate(one):8.1f} missions/s")
+print(f"  --jobs {cores}: {rate(every):8.1f} missions/s")
+print(f"  speed-up {speedup:.1f}x on {cores} cores (goal: near {cores})")
+same = {k: v for k, v in one.items() if k != "wall_seconds"} == {k: v for k, v in every.items() if k != "wall_seconds"}
+print(f"  same summary either way: {'yes' if same else 'NO'}")
 PY

@@ -2,6 +2,7 @@
 // back, the files it leaves decoded by `fieldops save show`, and the same seed giving the same
 // run.
 
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <sstream>
@@ -155,6 +156,38 @@ TEST(AutoplayTest, ASweepGivesTheSameRecordsWhateverItsJobsAndNeverWritesItsSave
   }
   // Different seeds play differently.
   EXPECT_NE(records[0].dump(), records[3].dump());
+}
+
+TEST(AutoplayTest, AnInterruptedSweepStopsItsWorkersAndStillEndsWithItsSummary) {
+  TempFolder folder("autoplay-stop");
+  // The sweep's temporary copies go here, to see that none is left behind.
+  const fs::path temp = folder.path() / "tmp";
+  fs::create_directories(temp);
+  const char* oldTemp = std::getenv("TMPDIR");
+  const std::string restore = oldTemp != nullptr ? oldTemp : "";
+  setenv("TMPDIR", temp.c_str(), 1);
+  RunningFieldops run({"autoplay", "--data-dir", (folder.path() / "save").string(), "--seeds", "1..40", "--missions",
+                       "1000", "--jobs", "3"},
+                      folder.path());
+  if (oldTemp != nullptr) {
+    setenv("TMPDIR", restore.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+  bool progress = false;
+  for (int i = 0; i < 1500 && !progress; ++i) {
+    progress = ReadText(folder.path() / ".stderr").find("mission 3/") != std::string::npos;
+    usleep(20000);
+  }
+  ASSERT_TRUE(progress) << ReadText(folder.path() / ".stderr");
+  EXPECT_EQ(run.Stop(SIGTERM), 130);
+  const std::string err = ReadText(folder.path() / ".stderr");
+  EXPECT_NE(err.find("fieldops: the sweep was interrupted"), std::string::npos) << err;
+  const Json summary = Json::parse(run.out(), nullptr, false);
+  ASSERT_TRUE(summary.is_object()) << run.out();
+  EXPECT_GE(summary["missions"].get<int>(), 3);
+  EXPECT_TRUE(fs::is_empty(temp)) << "the copies are removed";
+  EXPECT_FALSE(fs::exists(folder.path() / "save")) << "the save is never written";
 }
 
 TEST(AutoplayTest, OneLevelIsPlayedAgainAndAgainAndAClosedOneIsRefused) {
