@@ -149,7 +149,7 @@ void BM_MissionWavesSecond(benchmark::State& state) {
       w->weaponUpgradeSettings->damage = 34.4f;
       w->weaponUpgradeSettings->force = 5.0f;
       w->weaponUpgradeSettings->range = 150.0f;
-      w->weaponUpgradeSettings->fireRate = 0.12f;
+      w->weaponUpgradeSettings->fireRate = 8.333333f;  // shots per second: 0.12 s between shots
       assets.catalogue.weapons.push_back(w);
       assets.catalogue.weaponSprites.emplace_back(assets.sprites[static_cast<std::size_t>(k + 1)].get());
     }

@@ -28,7 +28,7 @@ constexpr int kGrenadeCooldownFrames = 240;
 /// What a weapon is worth in hand: damage per second while it has rounds.
 float Worth(const WeaponBehavior* weapon) {
   if (weapon == nullptr || weapon->bulletsLeft + weapon->ammo <= 0) return 0.0f;
-  const float rate = weapon->fireRate > 0.05f ? weapon->fireRate : 0.05f;
+  const float rate = weapon->secondsBetweenShots > 0.05f ? weapon->secondsBetweenShots : 0.05f;
   float worth = static_cast<float>(weapon->damage * weapon->pellets) / rate;
   // Blasts near the player are a risk the bot does not judge well.
   if (weapon->fireMode == WeaponBehavior::FireMode::Explosive) worth *= 0.5f;

@@ -18,6 +18,8 @@
 #include "core/codec/save_records.h"
 #include "core/game_events.h"
 #include "engine/math.h"
+#include "kits/shooter/character_ai.h"
+#include "kits/shooter/weapon_behavior.h"
 #include "mission/game_settings.h"
 
 namespace fieldops {
@@ -72,26 +74,9 @@ struct LevelsData {
 
 // --- weapons.json ---
 
-/// The shooter kit's values of one weapon the player carries (WeaponBehavior).
+/// A weapon the player carries: the shooter kit's settings, and what the content adds to it.
 struct KitWeaponData {
-  int damage = 20;
-  int force = 5;
-  float range = 150.0f;
-  float fireRate = 0.12f;
-  bool explosive = false;
-  int pellets = 1;
-  float spread = 0.0f;
-  bool semiAuto = false;
-  bool canZoom = false;
-  int ammo = 120;
-  int bulletsPerMag = 30;
-  int bulletsToReload = 30;
-  float reloadTime = 1.2f;
-  float blastRadius = 6.0f;
-  float projectileSpeed = 18.0f;
-  float throwUpSpeed = 4.0f;
-  float fuseTime = 2.0f;
-  bool explodeOnImpact = false;
+  WeaponSettings settings;
   /// A launcher loaded a few rounds per reload step (SetM79ReloadCount).
   bool launcher = false;
 };
@@ -177,16 +162,8 @@ struct SoldierData {
   std::vector<int> sections;
   int minLevel = 0;
   float hitPoints = 100.0f;
-  float walkSpeed = 3.0f;
-  float turnSpeed = 360.0f;
-  float attackRange = 30.0f;
-  float stopDistance = 10.0f;
-  float followDistance = 4.0f;
-  float fireRate = 0.8f;
-  float reactionTime = 0.6f;
-  float damage = 8.0f;
-  float force = 2.0f;
-  float spread = 6.0f;
+  /// The kit's controller; `followOnUse` is set for the companion.
+  CharacterAISettings ai;
   /// The hit zones' factors on the player's damage.
   float headMultiplier = 3.0f;
   float bodyMultiplier = 1.0f;

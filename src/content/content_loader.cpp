@@ -5,7 +5,9 @@
 #include "content/content_data.h"
 #include "content/content_source.h"
 #include "content/json_field.h"
+#include "content/settings_keys.h"
 #include "core/global_strings_container.h"
+#include "mission/set_gun_upgrades.h"
 
 namespace fieldops {
 
@@ -102,35 +104,9 @@ LevelsData ReadLevels(const JsonDocument& doc) {
 
 // --- weapons.json ---
 
-void ReadKit(const JsonField& f, KitWeaponData& kit, bool ownCombatValues) {
-  if (ownCombatValues) {
-    f.AllowOnly({"damage", "force", "range", "fireRate", "explosive", "pellets", "spread", "semiAuto",
-                 "canZoom", "ammo", "bulletsPerMag", "bulletsToReload", "reloadTime", "blastRadius",
-                 "projectileSpeed", "throwUpSpeed", "fuseTime", "explodeOnImpact", "launcher"});
-    kit.damage = f["damage"].Int(0, 100000);
-    kit.force = f["force"].Int(0, 100000);
-    kit.range = f["range"].Float(0.1f, 10000.0f);
-    kit.fireRate = f["fireRate"].Float(0.01f, 60.0f);
-  } else {
-    // The catalogue's upgrade settings carry these four; one place for each value.
-    f.AllowOnly({"explosive", "pellets", "spread", "semiAuto", "canZoom", "ammo", "bulletsPerMag",
-                 "bulletsToReload", "reloadTime", "blastRadius", "projectileSpeed", "throwUpSpeed",
-                 "fuseTime", "explodeOnImpact", "launcher"});
-  }
-  kit.explosive = f.BoolOr("explosive", false);
-  kit.pellets = f.IntOr("pellets", 1, 1, 64);
-  kit.spread = f.FloatOr("spread", 0.0f, 0.0f, 45.0f);
-  kit.semiAuto = f.BoolOr("semiAuto", false);
-  kit.canZoom = f.BoolOr("canZoom", false);
-  kit.ammo = f.IntOr("ammo", kit.ammo, 0, 1000000);
-  kit.bulletsPerMag = f.IntOr("bulletsPerMag", 30, 1, 100000);
-  kit.bulletsToReload = f.IntOr("bulletsToReload", kit.bulletsPerMag, 1, 100000);
-  kit.reloadTime = f.FloatOr("reloadTime", 1.2f, 0.0f, 60.0f);
-  kit.blastRadius = f.FloatOr("blastRadius", 6.0f, 0.1f, 100.0f);
-  kit.projectileSpeed = f.FloatOr("projectileSpeed", 18.0f, 0.1f, 1000.0f);
-  kit.throwUpSpeed = f.FloatOr("throwUpSpeed", 4.0f, 0.0f, 1000.0f);
-  kit.fuseTime = f.FloatOr("fuseTime", 2.0f, 0.0f, 60.0f);
-  kit.explodeOnImpact = f.BoolOr("explodeOnImpact", false);
+void ReadKit(const JsonField& f, KitWeaponData& kit, WeaponKeys keys) {
+  ReadWeaponSettings(f, kit.settings, keys, {"explosive", "launcher"});
+  if (f.BoolOr("explosive", false)) kit.settings.fireMode = WeaponFireMode::Explosive;
   kit.launcher = f.BoolOr("launcher", false);
 }
 
@@ -195,14 +171,11 @@ WeaponsData ReadWeapons(const JsonDocument& doc) {
     d.carried = !d.record.isGrenade;
     if (d.carried) {
       const WeaponUpgradeSettings& u = *d.record.weaponUpgradeSettings;
-      d.kit.ammo = static_cast<int>(u.ammo);
-      ReadKit(w["kit"], d.kit, false);
-      // The kit weapon starts with the un-upgraded values, rounded as the mission rounds them.
-      d.kit.damage = static_cast<int>(std::lround(u.damage));
-      d.kit.force = static_cast<int>(std::lround(u.force));
-      d.kit.range = u.range;
-      d.kit.fireRate = u.fireRate;
-      if (d.kit.fireRate <= 0.0f) w["weaponUpgradeSettings"]["fireRate"].Fail("must be above 0 for a gun");
+      d.kit.settings.ammo = static_cast<int>(u.ammo);
+      ReadKit(w["kit"], d.kit, WeaponKeys::CatalogueCarried);
+      // The kit weapon starts with the un-upgraded values, as the mission applies them.
+      if (u.fireRate <= 0.0f) w["weaponUpgradeSettings"]["fireRate"].Fail("must be above 0 for a gun");
+      ApplyCatalogueValues(u, d.kit.settings);
     } else if (w.Has("kit")) {
       w["kit"].Fail("the grenade pack is never carried and has no kit weapon");
     }
@@ -217,15 +190,14 @@ WeaponsData ReadWeapons(const JsonDocument& doc) {
       d.slot = e["slot"].Int(0, kMaxSlot);
       d.name = e["name"].String(kNameLength);
       d.picture = e["picture"].String(kNameLength);
-      ReadKit(e["kit"], d.kit, true);
+      ReadKit(e["kit"], d.kit, WeaponKeys::Own);
       out.extraSlots.push_back(std::move(d));
     }
   }
   const JsonField grenade = root["grenade"];
   grenade.AllowOnly({"kit"});
-  out.grenade.explosive = true;
-  ReadKit(grenade["kit"], out.grenade, true);
-  out.grenade.explosive = true;
+  ReadKit(grenade["kit"], out.grenade, WeaponKeys::Own);
+  out.grenade.settings.fireMode = WeaponFireMode::Explosive;
   return out;
 }
 
@@ -306,16 +278,15 @@ DropsData ReadDrops(const JsonDocument& doc) {
 // --- enemies.json ---
 
 SoldierData ReadSoldier(const JsonField& f, bool enemy) {
-  if (enemy) {
-    f.AllowOnly({"name", "sections", "minLevel", "hitPoints", "walkSpeed", "turnSpeed", "attackRange",
-                 "stopDistance", "fireRate", "reactionTime", "damage", "force", "spread", "headMultiplier",
-                 "bodyMultiplier", "bodyStayTime", "dropsWeapon"});
-  } else {
-    f.AllowOnly({"name", "hitPoints", "walkSpeed", "turnSpeed", "attackRange", "followDistance", "fireRate",
-                 "reactionTime", "damage", "force", "spread", "headMultiplier", "bodyMultiplier",
-                 "bodyStayTime", "dropsWeapon"});
-  }
   SoldierData d;
+  if (enemy) {
+    ReadCharacterAISettings(f, d.ai,
+                            {"name", "sections", "minLevel", "hitPoints", "headMultiplier", "bodyMultiplier",
+                             "bodyStayTime", "dropsWeapon"});
+  } else {
+    ReadCharacterAISettings(f, d.ai, {"name", "hitPoints", "headMultiplier", "bodyMultiplier", "bodyStayTime", "dropsWeapon"});
+    d.ai.followOnUse = true;
+  }
   d.name = f["name"].String(kNameLength);
   if (enemy) {
     const JsonField sections = f["sections"];
@@ -324,19 +295,6 @@ SoldierData ReadSoldier(const JsonField& f, bool enemy) {
     d.minLevel = f.IntOr("minLevel", 0, 0, 1000);
   }
   d.hitPoints = f["hitPoints"].Float(1.0f, 100000.0f);
-  d.walkSpeed = f["walkSpeed"].Float(0.0f, 100.0f);
-  d.turnSpeed = f.FloatOr("turnSpeed", 360.0f, 1.0f, 10000.0f);
-  d.attackRange = f["attackRange"].Float(1.0f, 1000.0f);
-  if (enemy) {
-    d.stopDistance = f["stopDistance"].Float(0.0f, 1000.0f);
-  } else {
-    d.followDistance = f.FloatOr("followDistance", 4.0f, 0.5f, 100.0f);
-  }
-  d.fireRate = f["fireRate"].Float(0.01f, 60.0f);
-  d.reactionTime = f["reactionTime"].Float(0.0f, 60.0f);
-  d.damage = f["damage"].Float(0.0f, 100000.0f);
-  d.force = f.FloatOr("force", 2.0f, 0.0f, 10000.0f);
-  d.spread = f["spread"].Float(0.0f, 45.0f);
   d.headMultiplier = f.FloatOr("headMultiplier", 3.0f, 0.0f, 100.0f);
   d.bodyMultiplier = f.FloatOr("bodyMultiplier", 1.0f, 0.0f, 100.0f);
   d.bodyStayTime = f.FloatOr("bodyStayTime", 3.0f, 0.0f, 60.0f);
@@ -549,14 +507,14 @@ void CheckWeapons(const ContentData& c) {
     const CatalogueWeaponData& e = w.catalogue[k];
     if (!e.carried) continue;
     const bool scoped = e.record.weaponID == 3 || e.record.weaponID == 12;
-    if (e.kit.canZoom != scoped) {
+    if (e.kit.settings.canZoom != scoped) {
       throw ContentError(kWeapons, Index("catalogue", k) + ".kit.canZoom",
                          scoped ? "must be true: slots 3 and 12 are the scoped weapons"
                                 : "must be false: only slots 3 and 12 have a scope");
     }
   }
   for (std::size_t i = 0; i < w.extraSlots.size(); ++i) {
-    if (w.extraSlots[i].kit.canZoom) {
+    if (w.extraSlots[i].kit.settings.canZoom) {
       throw ContentError(kWeapons, Index("extraSlots", i) + ".kit.canZoom", "must be false: only slots 3 and 12 have a scope");
     }
   }

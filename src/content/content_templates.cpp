@@ -51,19 +51,9 @@ LocationDamage& BodyPart(GameObject& soldier, CharacterAI& ai, std::string_view 
 GameObject& GameContent::MakeSoldier(const SoldierData& d, bool companion) {
   GameObject& t = GameObject::CreateTemplate(d.name);
   NavMeshAgent& agent = t.AddComponent<NavMeshAgent>();
-  agent.SetSpeed(d.walkSpeed);
-  CharacterAI& ai = t.AddComponent<CharacterAI>();
+  agent.SetSpeed(d.ai.walkSpeed);
+  CharacterAI& ai = t.AddComponent<CharacterAI>(d.ai);
   ai.followOnUse = companion;
-  ai.walkSpeed = d.walkSpeed;
-  ai.turnSpeed = d.turnSpeed;
-  ai.attackRange = d.attackRange;
-  ai.stopDistance = d.stopDistance;
-  ai.followDistance = d.followDistance;
-  ai.fireRate = d.fireRate;
-  ai.reactionTime = d.reactionTime;
-  ai.damage = d.damage;
-  ai.force = d.force;
-  ai.spread = d.spread;
   CharacterDamage& record = t.AddComponent<CharacterDamage>();
   record.hitPoints = record.maxHitPoints = d.hitPoints;
   record.bodyStayTime = d.bodyStayTime;

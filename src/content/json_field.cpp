@@ -66,6 +66,10 @@ bool JsonField::Has(std::string_view key) const {
 }
 
 void JsonField::AllowOnly(std::initializer_list<std::string_view> keys) const {
+  AllowOnly(std::span<const std::string_view>(keys.begin(), keys.size()));
+}
+
+void JsonField::AllowOnly(std::span<const std::string_view> keys) const {
   Expect(value_->is_object(), "an object");
   for (const auto& [key, value] : value_->items()) {
     bool known = false;

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,7 @@ class JsonField {
   bool Has(std::string_view key) const;
   /// Refuses any member not named here (the value must be an object).
   void AllowOnly(std::initializer_list<std::string_view> keys) const;
+  void AllowOnly(std::span<const std::string_view> keys) const;
 
   /// The value must be an array of at most `maxCount` entries (and at least `minCount`).
   std::size_t Size(std::size_t minCount, std::size_t maxCount) const;

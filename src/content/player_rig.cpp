@@ -24,35 +24,12 @@ namespace {
 
 constexpr int kStartSlot = WeaponSelection::kStartSlot;
 
-void Apply(const KitWeaponData& k, WeaponBehavior& w) {
-  w.damage = k.damage;
-  w.force = k.force;
-  w.range = k.range;
-  w.fireRate = k.fireRate;
-  w.fireMode = k.explosive ? WeaponBehavior::FireMode::Explosive : WeaponBehavior::FireMode::Bullet;
-  w.pellets = k.pellets;
-  w.spread = k.spread;
-  w.semiAuto = k.semiAuto;
-  w.canZoom = k.canZoom;
-  w.ammo = k.ammo;
-  w.bulletsPerMag = k.bulletsPerMag;
-  w.bulletsLeft = k.bulletsPerMag;
-  w.bulletsToReload = k.bulletsToReload;
-  w.reloadTime = k.reloadTime;
-  w.blastRadius = k.blastRadius;
-  w.projectileSpeed = k.projectileSpeed;
-  w.throwUpSpeed = k.throwUpSpeed;
-  w.fuseTime = k.fuseTime;
-  w.explodeOnImpact = k.explodeOnImpact;
-}
-
 void AddSlot(PlayerWeapons& rack, int slot, const std::string& name, const KitWeaponData& kit) {
   // Named apart from the screen's controls, which a front end finds by name.
   GameObject& go = GameObject::Create("Weapon " + name, &rack.transform());
-  WeaponBehavior& weapon = go.AddComponent<WeaponBehavior>();
-  Apply(kit, weapon);
+  go.AddComponent<WeaponBehavior>(kit.settings);
   if (kit.launcher) go.AddComponent<SetM79ReloadCount>();
-  if (kit.explosive) go.AddComponent<SetExplosiveEffectsOnEnable>();
+  if (kit.settings.fireMode == WeaponFireMode::Explosive) go.AddComponent<SetExplosiveEffectsOnEnable>();
   // Only the weapon in hand shows; the switcher draws the start slot on its first frame.
   go.SetActive(slot == kStartSlot);
   if (static_cast<int>(rack.weaponOrder.size()) <= slot) rack.weaponOrder.resize(static_cast<std::size_t>(slot) + 1);
@@ -108,10 +85,8 @@ PlayerRig BuildPlayerRig(GameContent& content, WeaponSelection& loadout) {
   rackObject.AddComponent<SetGunUpgrades>();
 
   GameObject& grenadeObject = GameObject::Create("Weapon GRENADE", &rackObject.transform());
-  WeaponBehavior& grenade = grenadeObject.AddComponent<WeaponBehavior>();
-  Apply(data.weapons.grenade, grenade);
+  WeaponBehavior& grenade = grenadeObject.AddComponent<WeaponBehavior>(data.weapons.grenade.settings);
   grenade.offhandGrenade = true;
-  grenade.canZoom = false;
   grenadeObject.AddComponent<UpdateGrenadeAmmo>();
   grenadeObject.AddComponent<SetExplosiveEffectsOnEnable>();
   rack.grenadeWeapon = &grenade;

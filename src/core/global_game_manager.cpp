@@ -116,6 +116,11 @@ void GlobalGameManager::LoadData() {
   if (chosenWeapon && *chosenWeapon < weaponData->weapons.size()) {
     equippedWeapon = weaponData->weapons[*chosenWeapon];
   }
+  // A weapon file from before fire rates were shots per second was converted as it loaded; the
+  // conversion is committed at once, as a save, so the files hold it from this start on.
+  if (WeaponDataAsset* weapons = weaponData.get(); weapons != nullptr && weapons->TakeFireRateConversion()) {
+    SaveData();
+  }
 }
 
 bool GlobalGameManager::SaveData() {

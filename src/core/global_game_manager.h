@@ -3,9 +3,9 @@
 // assets of the saved game and the choices that carry the player from the menus into a mission
 // (the chosen section's record, the weapon to carry, the auto-fire switch). It loads the save
 // files on its first frame and writes them whenever the application is paused or quits, and
-// when a mission ends (won or lost, so a crash after a win does not cost it). Nothing is saved
-// before the files have loaded: a pause that came first would write the authored defaults over
-// the player's save.
+// when a mission ends (won or lost, so a crash after a win does not cost it), and once right
+// after a load that converted an older weapon file. Nothing is saved before the files have
+// loaded: a pause that came first would write the authored defaults over the player's save.
 //
 // The three files and the preferences are written as one commit (see SaveFile::CommitAll): a
 // start after the process was killed in the middle of a save finds either the whole previous
@@ -53,7 +53,8 @@ class GlobalGameManager final : public Component {
 
   /// Finishes a save that was cut short, then loads the level catalogue, the profile and the
   /// weapon catalogue, in this order, each only when its reference is set. A store whose file
-  /// does not decode keeps its authored values; the other stores still load.
+  /// does not decode keeps its authored values; the other stores still load. A weapon file whose
+  /// fire rates were converted as it loaded is committed at once with the other two.
   void LoadData();
   /// Writes the level file, the profile file, the weapon file (each only when its reference is
   /// set) and the preferences as one commit. Nothing before LoadData. Returns whether the save

@@ -7,6 +7,7 @@
 
 #include "core/codec/save_record_codec.h"
 #include "core/core_views.h"
+#include "core/fire_rate_conversion.h"
 #include "core/global_game_manager.h"
 #include "engine/debug.h"
 
@@ -61,7 +62,7 @@ void WeaponDataAsset::SerializeSave(std::vector<std::uint8_t>& out) const {
                                   std::to_string(k) + " has no weapon; nothing written");
     }
   }
-  SaveRecordCodec::Serialize(out, weapons);
+  SaveRecordCodec::Serialize(out, weapons, ListShape{std::nullopt, kShotsPerSecondListVersion});
 }
 
 void WeaponDataAsset::DeserializeSave(std::span<const std::uint8_t> data) {
@@ -70,6 +71,10 @@ void WeaponDataAsset::DeserializeSave(std::span<const std::uint8_t> data) {
   if (position < data.size()) {
     Debug::LogWarning(std::string(kFileName) + ": " + std::to_string(data.size() - position) +
                       " bytes after the weapon list ignored");
+  }
+  if (saved.version != kShotsPerSecondListVersion) {
+    ConvertFireRatesToShotsPerSecond(saved.items, weapons);
+    fireRatesConverted_ = true;
   }
   // The saved list replaces the authored one whole: weapons authored after the file was written
   // are not added.

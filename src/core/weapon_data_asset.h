@@ -1,7 +1,8 @@
 #pragma once
 // WeaponDataAsset: the weapon catalogue, in the order the weapon selection shows it, with a
 // picture per weapon. Saved in "WeaponDetailsFile.file" as one weapon-list message (each
-// weapon followed by its upgrade record).
+// weapon followed by its upgrade record). Fire rates are shots per second; a file from before
+// that is converted as it loads (see fire_rate_conversion.h).
 //
 // Records are shared, never copied: the game manager's `equippedWeapon` is one of the
 // catalogue's records, so unlocks and upgrades made through it are saved with the catalogue.
@@ -11,6 +12,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/codec/save_records.h"
@@ -47,15 +49,20 @@ class WeaponDataAsset final : public Object {
 
   /// The weapon file's bytes: one weapon-list message appended to `out`.
   void SerializeSave(std::vector<std::uint8_t>& out) const;
-  /// Replaces `weapons` with the list in `data`. Throws CodecError, changing nothing, when the
-  /// data is not one weapon-list message.
+  /// Replaces `weapons` with the list in `data`, converting the fire rates of a file written
+  /// before they were shots per second. Throws CodecError, changing nothing, when the data is
+  /// not one weapon-list message.
   void DeserializeSave(std::span<const std::uint8_t> data);
+  /// True once after a load converted the fire rates: the caller commits the converted
+  /// catalogue, so the file holds shots per second from then on.
+  bool TakeFireRateConversion() { return std::exchange(fireRatesConverted_, false); }
 
   /// The store's file, for the game manager's commit of all three.
   SaveFile& saveFile() { return file_; }
 
  private:
   SaveFile file_{kFileName};
+  bool fireRatesConverted_ = false;
 };
 
 }  // namespace fieldops

@@ -1,5 +1,9 @@
 #include "mission/set_gun_upgrades.h"
 
+#include <cmath>
+
+#include "core/codec/save_records.h"
+
 #include "core/global_game_manager.h"
 #include "engine/debug.h"
 #include "engine/game_object.h"
@@ -7,6 +11,16 @@
 #include "kits/shooter/weapon_behavior.h"
 
 namespace fieldops {
+
+void ApplyCatalogueValues(const WeaponUpgradeSettings& values, WeaponSettings& kit) {
+  kit.damage = Mathf::RoundToInt(values.damage);
+  kit.force = Mathf::RoundToInt(values.force);
+  kit.range = values.range;
+  // In double, so that a rate written as the reciprocal of the seconds gives those seconds back.
+  if (values.fireRate > 0.0f && std::isfinite(values.fireRate)) {
+    kit.secondsBetweenShots = static_cast<float>(1.0 / static_cast<double>(values.fireRate));
+  }
+}
 
 void SetGunUpgrades::Start() {
   const GlobalGameManager* game = GlobalGameManager::instance.get();
@@ -21,11 +35,7 @@ void SetGunUpgrades::Start() {
   Debug::Log("WeaponToUpgrade: " + weapon->gameObject().name());
   // A record without upgrade values has nothing to apply.
   if (!equipped->weaponUpgradeSettings) return;
-  const WeaponUpgradeSettings& values = *equipped->weaponUpgradeSettings;
-  weapon->damage = Mathf::RoundToInt(values.damage);
-  weapon->force = Mathf::RoundToInt(values.force);
-  weapon->range = values.range;
-  weapon->fireRate = values.fireRate;
+  ApplyCatalogueValues(*equipped->weaponUpgradeSettings, *weapon);
 }
 
 }  // namespace fieldops

@@ -78,7 +78,7 @@ TEST_F(ShippedContent, WeaponCatalogueCoversSlotsTwoToThirteen) {
   for (const CatalogueWeaponData& e : w) {
     const bool scoped = e.record.weaponID == 3 || e.record.weaponID == 12;
     if (e.carried) {
-      EXPECT_EQ(e.kit.canZoom, scoped) << *e.record.weaponName;
+      EXPECT_EQ(e.kit.settings.canZoom, scoped) << *e.record.weaponName;
     }
   }
 }

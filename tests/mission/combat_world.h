@@ -258,7 +258,7 @@ class CombatWorld : public MissionWorld {
       values.damage = 30.0f;
       values.force = 5.0f;
       values.range = 200.0f;
-      values.fireRate = 0.2f;
+      values.fireRate = 5.0f;  // shots per second
       w->weaponUpgradeSettings = values;
       weapons->weapons.push_back(w);
       weapons->weaponSprites.push_back(sprites[static_cast<std::size_t>(k + 1)].get());
@@ -325,6 +325,7 @@ class CombatWorld : public MissionWorld {
     for (int slot : {2, 3, 5, 6, 7, 12}) {
       GameObject& g = GameObject::Create("Gun" + std::to_string(slot), &rack.transform());
       guns[static_cast<std::size_t>(slot)] = &g.AddComponent<WeaponBehavior>();
+      guns[static_cast<std::size_t>(slot)]->canZoom = true;  // every gun here has a scope
       switcher->weaponOrder[static_cast<std::size_t>(slot)] = &g;
     }
     switcher->firstWeapon = switcher->currentWeapon = 3;

@@ -124,7 +124,7 @@ TEST_F(LoadoutTest, TheEquippedWeaponTakesItsUpgradesRoundedAwayFromZero) {
     gun->weaponUpgradeSettings->damage = c.damage;
     gun->weaponUpgradeSettings->force = c.force;
     gun->weaponUpgradeSettings->range = 123.0f;
-    gun->weaponUpgradeSettings->fireRate = 0.3f;
+    gun->weaponUpgradeSettings->fireRate = 4.0f;  // shots per second
     gun->weaponUpgradeSettings->ammo = 999.0f;
     Equip(5);
     StartCombat({0, 10, 5, 1});
@@ -134,7 +134,7 @@ TEST_F(LoadoutTest, TheEquippedWeaponTakesItsUpgradesRoundedAwayFromZero) {
     EXPECT_EQ(guns[5]->damage, c.expectedDamage) << c.damage;
     EXPECT_EQ(guns[5]->force, c.expectedForce) << c.force;
     EXPECT_FLOAT_EQ(guns[5]->range, 123.0f);
-    EXPECT_FLOAT_EQ(guns[5]->fireRate, 0.3f);
+    EXPECT_FLOAT_EQ(guns[5]->secondsBetweenShots, 0.25f);
     EXPECT_EQ(guns[5]->ammo, ammo) << "the ammo value is not applied";
     EXPECT_EQ(guns[3]->damage, 20) << "slot 3 keeps the kit's values";
   }

@@ -181,7 +181,7 @@ void CharacterAI::TryShoot(float dt) {
   const Vector3 aim = AimPoint();
   const Vector3 toTarget = aim - eye;
   if (toTarget.magnitude() > attackRange) return;
-  shotCooldown_ = Mathf::Max(fireRate, 0.01f);
+  shotCooldown_ = Mathf::Max(secondsBetweenShots, 0.01f);
   ++shotsFired;
   const Vector3 direction = Shot::Spread(toTarget.normalized(), spread);
   Shot::Fire(eye, direction, attackRange, damage, force, &transform(), false);

@@ -30,8 +30,9 @@ class Collider;
 class NavMeshAgent;
 class PlayerCharacter;
 
-class CharacterAI : public Component {
- public:
+/// A soldier's authored values, with the defaults a soldier has when nothing sets them. Content
+/// reads its data files straight into this struct.
+struct CharacterAISettings {
   /// A companion: follows the player and fights the enemies.
   bool followOnUse = false;
   float walkSpeed = 3.0f;
@@ -42,14 +43,21 @@ class CharacterAI : public Component {
   float stopDistance = 10.0f;
   /// Companions walk back once further than this from the player.
   float followDistance = 4.0f;
-  /// Seconds between shots, and before the first shot at a new target.
-  float fireRate = 0.8f;
+  /// Also the wait before the first shot at a new target.
+  float secondsBetweenShots = 0.8f;
   float reactionTime = 0.6f;
   float damage = 8.0f;
   float force = 2.0f;
   float spread = 6.0f;
   /// Height of the eyes above the character's feet (its transform).
   float eyeHeight = 1.6f;
+};
+
+class CharacterAI : public Component, public CharacterAISettings {
+ public:
+  CharacterAI() = default;
+  explicit CharacterAI(const CharacterAISettings& settings) : CharacterAISettings(settings) {}
+
   /// The player; found when the controller starts when empty.
   Ref<PlayerCharacter> player;
 

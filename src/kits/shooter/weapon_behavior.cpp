@@ -36,7 +36,7 @@ bool WeaponBehavior::CanFireNow() const {
   if (!offhandGrenade && p != nullptr) {
     if (const PlayerWeapons* w = p->weapons.get(); w != nullptr && w->switching) return false;
   }
-  return Time::timeAsDouble() - lastFireTime_ >= static_cast<double>(fireRate);
+  return Time::timeAsDouble() - lastFireTime_ >= static_cast<double>(secondsBetweenShots);
 }
 
 bool WeaponBehavior::Fire() {

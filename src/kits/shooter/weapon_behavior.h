@@ -25,35 +25,33 @@ namespace fieldops {
 class PlayerCharacter;
 class PlayerWeapons;
 
-class WeaponBehavior : public Component {
- public:
-  enum class FireMode : unsigned char { Bullet, Explosive };
+/// How a weapon's shot travels: rays (Bullet) or a launched round that explodes (Explosive).
+enum class WeaponFireMode : unsigned char { Bullet, Explosive };
 
+/// A weapon's authored values, with the defaults a weapon has when nothing sets them. Content
+/// reads its data files straight into this struct.
+struct WeaponSettings {
   // --- Combat values ---
   int damage = 20;
   int force = 5;
   float range = 150.0f;
-  /// Seconds between two shots.
-  float fireRate = 0.12f;
-  FireMode fireMode = FireMode::Bullet;
+  float secondsBetweenShots = 0.12f;
+  WeaponFireMode fireMode = WeaponFireMode::Bullet;
   /// Rays per shot (a shotgun's pellets) and their spread in degrees.
   int pellets = 1;
   float spread = 0.0f;
   bool semiAuto = false;
-  /// Aims down the sights (sets the player's zoom flag) while the zoom input is held.
-  bool canZoom = true;
+  /// Aims down the sights (sets the player's zoom flag) while the zoom input is held: scoped
+  /// weapons only.
+  bool canZoom = false;
 
   // --- Ammunition ---
+  /// The reserve a weapon starts with.
   int ammo = 120;
   int bulletsPerMag = 30;
-  int bulletsLeft = 30;
   /// Bullets loaded per reload step.
   int bulletsToReload = 30;
   float reloadTime = 1.2f;
-  /// The off-hand grenade: every throw takes one from `ammo` and `bulletsLeft` alike.
-  bool offhandGrenade = false;
-  /// The player carries this weapon (picked-up guns become carried).
-  bool haveWeapon = true;
 
   // --- Explosive rounds ---
   float blastRadius = 6.0f;
@@ -63,6 +61,21 @@ class WeaponBehavior : public Component {
   /// Seconds until a thrown round goes off; rounds with `explodeOnImpact` go off where they land.
   float fuseTime = 2.0f;
   bool explodeOnImpact = false;
+};
+
+class WeaponBehavior : public Component, public WeaponSettings {
+ public:
+  using FireMode = WeaponFireMode;
+
+  WeaponBehavior() = default;
+  explicit WeaponBehavior(const WeaponSettings& settings) : WeaponSettings(settings), bulletsLeft(bulletsPerMag) {}
+
+  /// Loaded bullets (in the magazine).
+  int bulletsLeft = 30;
+  /// The off-hand grenade: every throw takes one from `ammo` and `bulletsLeft` alike.
+  bool offhandGrenade = false;
+  /// The player carries this weapon (picked-up guns become carried).
+  bool haveWeapon = true;
 
   // --- State ---
   bool reloading = false;

@@ -84,6 +84,7 @@ class ShooterScene {
     weapons->weaponOrder.resize(4);
     GameObject& rifleObject = GameObject::Create("Rifle", &rack.transform());
     rifle = &rifleObject.AddComponent<WeaponBehavior>();
+    rifle->canZoom = true;  // a scoped rifle
     weapons->weaponOrder[3] = &rifleObject;
     weapons->firstWeapon = weapons->currentWeapon = 3;
     GameObject& grenadeObject = GameObject::Create("Grenade", &rack.transform());
@@ -92,7 +93,7 @@ class ShooterScene {
     grenade->fireMode = WeaponBehavior::FireMode::Explosive;
     grenade->damage = 150;
     grenade->ammo = grenade->bulletsLeft = 3;
-    grenade->fireRate = 1.0f;
+    grenade->secondsBetweenShots = 1.0f;
     weapons->grenadeWeapon = grenade;
 
     gunItem = &GameObject::CreateTemplate("GunItem");
