@@ -1,5 +1,6 @@
 #include "content/json_field.h"
 
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <system_error>
@@ -20,6 +21,13 @@ std::string_view TypeName(const nlohmann::json& value) {
     case nlohmann::json::value_t::number_float: return "a number";
     default: return "an unknown value";
   }
+}
+
+// A limit as it is written in code, "0.01" rather than the double nearest its float.
+std::string Shortest(float value) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
 }
 
 std::string Quoted(std::string_view key) {
@@ -110,7 +118,7 @@ float JsonField::Float(float minValue, float maxValue) const {
   const double v = value_->get<double>();
   if (!std::isfinite(v) || v < static_cast<double>(minValue) || v > static_cast<double>(maxValue)) {
     std::string problem = "must lie between ";
-    problem.append(nlohmann::json(minValue).dump()).append(" and ").append(nlohmann::json(maxValue).dump());
+    problem.append(Shortest(minValue)).append(" and ").append(Shortest(maxValue));
     problem.append(", is ").append(value_->dump());
     Fail(problem);
   }

@@ -25,16 +25,22 @@ std::vector<std::shared_ptr<Weapon>>* Catalogue() {
   return weapons != nullptr ? &weapons->weapons : nullptr;
 }
 
-/// One upgrade step of one stat: with `remaining` steps left the value moves in equal steps to
-/// exactly its maximum. A stat without steps left is still charged, but not raised.
+/// Takes one step of one stat when the profile can pay for it.
 void UpgradeStat(GlobalGameDataAsset& profile, int price, float& value, float maximum, int& remaining) {
-  if (remaining < 0 || profile.GetCurrentCoins() < price) return;
-  if (maximum > value && remaining > 0) value += (maximum - value) / static_cast<float>(remaining);
+  const UpgradeStep step = UpgradeStepOf(value, maximum, remaining);
+  if (!step.charged || profile.GetCurrentCoins() < price) return;
+  value += step.raise;
   if (remaining > 0) --remaining;
   profile.AddToCoins(-price);
 }
 
 }  // namespace
+
+UpgradeStep UpgradeStepOf(float value, float maximum, int remaining) {
+  if (remaining < 0) return {};
+  if (maximum > value && remaining > 0) return {true, (maximum - value) / static_cast<float>(remaining)};
+  return {true, 0.0f};
+}
 
 void WeaponSelectionManager::Start() { InitWeaponSelection(); }
 

@@ -26,6 +26,16 @@ enum class WeaponSelectionMMButtonType {
   ADDGRENADES = 5,
 };
 
+/// One upgrade step of one stat with `remaining` steps left, as a press takes it and the preview
+/// shows it. A stat with a count below 0 is out of the upgrades: not charged, not raised. One with
+/// no steps left (0) is charged but not raised; otherwise the value moves by
+/// (maximum - value) / remaining, so the last step reaches the maximum exactly.
+struct UpgradeStep {
+  bool charged = false;
+  float raise = 0.0f;
+};
+UpgradeStep UpgradeStepOf(float value, float maximum, int remaining);
+
 class WeaponSelectionManager final : public Component, public IWeaponSelectionView {
  public:
   /// Grenades in one pack.

@@ -8,6 +8,7 @@
 #include "core/global_game_manager.h"
 #include "engine/debug.h"
 #include "frontend/screen_helpers.h"
+#include "frontend/weapon_selection_manager.h"
 
 namespace fieldops {
 
@@ -68,7 +69,7 @@ void WeaponSelectionUIMM::SetWeapon(const std::shared_ptr<Weapon>& newWeapon) {
   screen::SetText(weaponDamageText, screen::FormatNumber(stats.damage));
   screen::SetText(weaponForceText, screen::FormatNumber(stats.force));
   screen::SetText(weaponRangeText, screen::FormatNumber(stats.range));
-  screen::SetText(weaponFireRateText, screen::FormatNumber(stats.fireRate));
+  screen::SetText(weaponFireRateText, screen::FormatNumber(stats.fireRate) + " shots/s");
   screen::SetText(weaponPriceText, std::to_string(stats.price));
 
   screen::SetShown(weaponPriceText, weapon.locked);
@@ -95,9 +96,9 @@ void WeaponSelectionUIMM::SetWeapon(const std::shared_ptr<Weapon>& newWeapon) {
   for (const Bar& bar : bars) {
     const float fill = BarFill(bar.value, bar.maximum);
     SetFill(bar.fill, fill);
-    if (coins >= stats.upgradePrice && canUpgrade) {
-      const float step = bar.remaining != 0 ? (bar.maximum - bar.value) / static_cast<float>(bar.remaining) : 0.0f;
-      SetFill(bar.preview, fill + step / bar.maximum);
+    const UpgradeStep step = UpgradeStepOf(bar.value, bar.maximum, bar.remaining);
+    if (step.charged && coins >= stats.upgradePrice && canUpgrade) {
+      SetFill(bar.preview, fill + step.raise / bar.maximum);
       coins -= stats.upgradePrice;
       canUpgrade = coins >= stats.upgradePrice;
     } else {

@@ -219,6 +219,23 @@ const std::vector<BrokenCase>& BrokenCases() {
       {"a scope on a rifle without one", kWeapons,
        EditOf(kWeapons, [](Json& j) { j["catalogue"][4]["kit"]["canZoom"] = true; }), "catalogue[4].kit.canZoom",
        "only slots 3 and 12"},
+      {"a kit value out of its range", kWeapons,
+       EditOf(kWeapons, [](Json& j) { j["extraSlots"][0]["kit"]["secondsBetweenShots"] = 0; }),
+       "extraSlots[0].kit.secondsBetweenShots", "must lie between 0.01"},
+      {"a catalogue gun's kit giving a combat value", kWeapons,
+       EditOf(kWeapons, [](Json& j) { j["catalogue"][1]["kit"]["damage"] = 5; }), "catalogue[1].kit.damage",
+       "unknown field"},
+      {"the grenade without its combat values", kWeapons,
+       EditOf(kWeapons, [](Json& j) { j["grenade"]["kit"].erase("secondsBetweenShots"); }), "grenade.kit",
+       "missing field \"secondsBetweenShots\""},
+      {"a soldier's value of the wrong type", kEnemies,
+       EditOf(kEnemies, [](Json& j) { j["variants"][2]["reactionTime"] = "slow"; }), "variants[2].reactionTime",
+       "expected a number"},
+      {"a soldier's fire rate under its old name", kEnemies, EditOf(kEnemies, [](Json& j) {
+         j["companion"]["fireRate"] = j["companion"]["secondsBetweenShots"];
+         j["companion"].erase("secondsBetweenShots");
+       }),
+       "companion.fireRate", "unknown field"},
       {"a second grenade pack", kWeapons, EditOf(kWeapons, [](Json& j) {
          j["catalogue"][8]["isGrenade"] = true;
          j["catalogue"][8].erase("kit");

@@ -59,6 +59,55 @@ TEST_F(PlayedGame, AMissionFromTheMenuIsWonAndNextLeadsToTheFollowingLevel) {
   ExpectCleanLog();
 }
 
+TEST_F(PlayedGame, AGunWithFireRateUpgradesFiresFaster) {
+  // Shots the equipped USP (slot 2) fires in two seconds with the trigger held every frame.
+  const auto shotsInTwoSeconds = [this](float& secondsBetweenShots) {
+    PlayFromMainMenu();
+    PlayerWeapons* rack = Object::FindObjectOfType<PlayerWeapons>();
+    if (rack == nullptr) return -1;
+    rack->DrawImmediately(2);
+    RunFrames(2);
+    WeaponBehavior* usp = rack->WeaponBehaviorAt(2);
+    if (usp == nullptr) return -1;
+    secondsBetweenShots = usp->secondsBetweenShots;
+    const int before = usp->shotsFired;
+    for (int frame = 0; frame < 120; ++frame) {
+      usp->Fire();
+      RunFrames(1);
+    }
+    return usp->shotsFired - before;
+  };
+  ReachMainMenu();
+  float plain = 0.0f;
+  const int plainShots = shotsInTwoSeconds(plain);
+  EXPECT_FLOAT_EQ(plain, 0.3f) << "the authored 3.3333333 shots per second";
+
+  StopEngine();  // progress is saved on quit
+  StartEngine();  // consent already given: on to the main menu
+  ASSERT_TRUE(RunUntilScene("MainMenu", 12.0));
+  RunFrames(10);
+  if (GameObject* close = GameObject::Find("CloseWindow")) close->GetComponent<Button>()->Press();
+  RunFrames(2);
+  content().globalData().coins = 100000;
+  ASSERT_TRUE(Press("MainMenuPlay"));  // to the weapon selection
+  RunFrames(30);
+  ASSERT_TRUE(Press("RIGHT"));  // and back to the USP, shown with the new coins
+  ASSERT_TRUE(Press("LEFT"));
+  RunFrames(2);
+  for (int press = 0; press < 5; ++press) {
+    ASSERT_TRUE(Press("UPGRADEWEAPON")) << press;
+    RunFrames(2);
+  }
+  const WeaponUpgradeSettings& usp = *content().weaponData().weapons[0]->weaponUpgradeSettings;
+  EXPECT_FLOAT_EQ(usp.fireRate, usp.maxFireRate);
+  EXPECT_GT(usp.fireRate, 3.34f);
+  float upgraded = 0.0f;
+  const int upgradedShots = shotsInTwoSeconds(upgraded);
+  EXPECT_FLOAT_EQ(upgraded, 1.0f / usp.maxFireRate);
+  EXPECT_GT(upgradedShots, plainShots) << plainShots << " shots before the upgrades";
+  ExpectCleanLog();
+}
+
 struct Chosen {
   int section;
   int level;

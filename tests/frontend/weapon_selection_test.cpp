@@ -135,7 +135,22 @@ TEST_F(WeaponSelectionTest, AStatWithoutStepsLeftIsChargedButNotRaised) {
   EXPECT_EQ(Stats(0).force, 18.0f);
   EXPECT_EQ(Stats(0).range, 42.0f);
   EXPECT_EQ(Stats(0).fireRate, 5.6f);
-  EXPECT_EQ(ui->weaponFireRateText->text(), "5.6");
+  EXPECT_EQ(ui->weaponFireRateText->text(), "5.6 shots/s");
+}
+
+TEST_F(WeaponSelectionTest, AStatOutOfTheUpgradesIsNeitherChargedNorPreviewed) {
+  Stats(0).forceRemainingUpgrades = -1;
+  profile.coins = 1000;
+  Build();
+  // Two prices: damage, then range (force is skipped); fire rate is not reached.
+  EXPECT_FLOAT_EQ(ui->forceMaxFillBasedOnCoins->fillAmount(), ui->forceFillImage->fillAmount());
+  EXPECT_FLOAT_EQ(ui->rangeMaxFillBasedOnCoins->fillAmount(), 30.0f / 90.0f + 12.0f / 90.0f);
+  EXPECT_FLOAT_EQ(ui->fireRateMaxFillBasedOnCoins->fillAmount(), ui->fireRateFillImage->fillAmount());
+  Click(WeaponSelectionMMButtonType::UPGRADEWEAPON);
+  EXPECT_EQ(profile.coins, 0);
+  EXPECT_EQ(Stats(0).force, 10.0f);
+  EXPECT_EQ(Stats(0).range, 42.0f);
+  EXPECT_EQ(Stats(0).fireRate, 4.0f);
 }
 
 struct UnlockCase {
