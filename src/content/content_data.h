@@ -210,6 +210,8 @@ struct PlayerData {
   float slowMotionTimeScale = 0.3f;
   float deathFadeTime = 1.0f;
   float switchTime = 0.3f;
+  /// Look input per reference pixel swiped on the look area.
+  float lookPerSwipeUnit = 0.2f;
 };
 
 struct HyperLinkData {

@@ -392,7 +392,7 @@ GameData ReadGame(const JsonDocument& doc) {
 
   const JsonField player = root["player"];
   player.AllowOnly({"hitPoints", "walkSpeed", "diagonalStrafeAmount", "lookSpeed", "slowMotionTimeScale",
-                    "deathFadeTime", "switchTime"});
+                    "deathFadeTime", "switchTime", "lookPerSwipeUnit"});
   PlayerData& p = out.player;
   p.hitPoints = player["hitPoints"].Float(1.0f, 100000.0f);
   p.walkSpeed = player["walkSpeed"].Float(0.1f, 100.0f);
@@ -401,6 +401,7 @@ GameData ReadGame(const JsonDocument& doc) {
   p.slowMotionTimeScale = player.FloatOr("slowMotionTimeScale", 0.3f, 0.01f, 1.0f);
   p.deathFadeTime = player.FloatOr("deathFadeTime", 1.0f, 0.0f, 60.0f);
   p.switchTime = player.FloatOr("switchTime", 0.3f, 0.0f, 10.0f);
+  p.lookPerSwipeUnit = player.FloatOr("lookPerSwipeUnit", 0.2f, 0.001f, 10.0f);
 
   const JsonField consent = root["consent"];
   consent.AllowOnly({"testDeviceId", "text", "links"});

@@ -7,6 +7,7 @@
 // data, player placement) comes before the spawner's set-up.
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 
 #include "content/auto_hide.h"
@@ -18,7 +19,10 @@
 #include "engine/audio_source.h"
 #include "engine/box_collider.h"
 #include "frontend/settings_panel.h"
+#include "engine/grid_layout_group.h"
 #include "kits/input/touch_button.h"
+#include "kits/input/touch_look_area.h"
+#include "kits/input/touch_stick.h"
 #include "kits/minimap/mini_map.h"
 #include "kits/minimap/mini_map_compass.h"
 #include "kits/minimap/off_screen_indicator.h"
@@ -53,9 +57,13 @@ namespace fieldops {
 
 namespace {
 
+using ui::Anchor;
+
 /// An end screen: slides in with its swoosh, and swaps the top banner for the rectangle one.
+/// Full-screen: nothing of the mission beneath it takes a press.
 GameObject& EndScreen(std::string_view name, GameObject& parent) {
   GameObject& panel = ui::Node(name, parent, false);
+  ui::Backdrop(panel);
   panel.AddComponent<ShowHideBannerAds>();
   panel.transform().SetLocalPosition({0.0f, -120.0f, 0.0f});
   TweenAnimation& slide = panel.AddComponent<TweenAnimation>();
@@ -65,12 +73,29 @@ GameObject& EndScreen(std::string_view name, GameObject& parent) {
   return panel;
 }
 
-/// The figures of one end screen, appended to the mission's lists.
+/// The figures of one end screen, appended to the mission's lists: a column in the middle.
 void EndFigures(GameObject& panel, GameplayUI& g) {
-  g.totalKillsTexts.emplace_back(&ui::MakeText("Kills", panel, "0"));
-  g.totalHeadShotTexts.emplace_back(&ui::MakeText("HeadShots", panel, "0"));
-  g.timeTakenToCompleteLevelTexts.emplace_back(&ui::MakeText("TimeTaken", panel));
-  g.totalCoinsTexts.emplace_back(&ui::MakeText("Coins", panel, "0"));
+  GameObject& box = ui::Node("Figures", panel);
+  ui::At(box, Anchor::Centre, {0.0f, 60.0f}, {700.0f, 320.0f});
+  auto figure = [&box](std::string_view name, std::string_view text, float y) -> Text* {
+    return &ui::At(ui::MakeText(name, box, text), Anchor::Top, {0.0f, y}, {700.0f, 70.0f});
+  };
+  g.totalKillsTexts.emplace_back(figure("Kills", "0", -10.0f));
+  g.totalHeadShotTexts.emplace_back(figure("HeadShots", "0", -90.0f));
+  g.timeTakenToCompleteLevelTexts.emplace_back(figure("TimeTaken", "", -170.0f));
+  g.totalCoinsTexts.emplace_back(figure("Coins", "0", -250.0f));
+}
+
+/// The row of an end screen's buttons along its bottom, left to right.
+void EndButtons(std::initializer_list<Button*> buttons) {
+  const float width = 340.0f;
+  const float gap = 40.0f;
+  const float n = static_cast<float>(buttons.size());
+  float x = -(n * width + (n - 1.0f) * gap) / 2.0f + width / 2.0f;
+  for (Button* b : buttons) {
+    ui::At(*b, Anchor::Bottom, {x, 70.0f}, {width, 130.0f});
+    x += width + gap;
+  }
 }
 
 void BuildSections(GameContent& content, CounterTerroristGameManager& mission) {
@@ -124,6 +149,14 @@ struct Hud {
   GameObject* controls = nullptr;
 };
 
+/// A held touch control: a TouchButton with its own press area.
+TouchButton& MakeTouchButton(std::string_view name, GameObject& parent, Anchor anchor, Vector2 offset, float side) {
+  GameObject& go = ui::Node(name, parent);
+  ui::At(go, anchor, offset, {side, side});
+  ui::PressArea(go);
+  return go.AddComponent<TouchButton>(name);
+}
+
 Hud BuildHud(GameContent& content, CounterTerroristGameManager& mission, TimeManager& clock, WaveSpawner& spawner,
              WeaponSelection& loadout, const PlayerRig& rig) {
   const ContentData& data = content.data();
@@ -133,102 +166,151 @@ Hud BuildHud(GameContent& content, CounterTerroristGameManager& mission, TimeMan
   GameObject& screen = hud.canvas->gameObject();
   g.canvasesToDisableOnLevelComplete.emplace_back(hud.canvas);
 
-  // Figures.
-  g.totalEnemiesText = &ui::MakeText("EnemiesLeft", screen, "0");
-  g.remainingTimeText = &ui::MakeText("LevelTime", screen, "0");
+  // Figures, down the top left.
   GameObject& timeUI = ui::Node("TimeUI", screen);
+  ui::At(timeUI, Anchor::TopLeft, {40.0f, -30.0f}, {460.0f, 80.0f});
   clock.timeUI = &timeUI;
-  clock.timeText = &ui::MakeText("TimeText", timeUI, "TIME: 10:0");
-  clock.timeFillimage = &ui::MakeImage("TimeFill", timeUI, &content.SpriteNamed("ui_time_bar"), true);
-  Slider& timeSlider = ui::MakeSlider("TimeSlider", timeUI, 0.0f, 1.0f, 1.0f);
+  clock.timeText = &ui::At(ui::MakeText("TimeText", timeUI, "TIME: 10:0"), Anchor::Top, {0.0f, 0.0f}, {460.0f, 50.0f});
+  clock.timeFillimage = &ui::At(ui::MakeImage("TimeFill", timeUI, &content.SpriteNamed("ui_time_bar"), true),
+                                Anchor::Bottom, {0.0f, 0.0f}, {460.0f, 24.0f});
+  Slider& timeSlider = ui::At(ui::MakeSlider("TimeSlider", timeUI, 0.0f, 1.0f, 1.0f), Anchor::Bottom, {0.0f, 0.0f},
+                              {460.0f, 24.0f});
   timeSlider.SetInteractable(false);
   clock.timeSlider = &timeSlider;
+  g.totalEnemiesText = &ui::At(ui::MakeText("EnemiesLeft", screen, "0"), Anchor::TopLeft, {40.0f, -120.0f}, {460.0f, 60.0f});
 
   GameObject& healthObject = ui::Node("Health", screen);
+  ui::At(healthObject, Anchor::TopLeft, {40.0f, -190.0f}, {160.0f, 60.0f});
   HealthText& health = healthObject.AddComponent<HealthText>();
   health.playerCharacter = rig.character;
   health.text = &healthObject.AddComponent<Text>("100");
+  health.text->SetRaycastTarget(false);
   GameObject& barObject = ui::Node("HealthBar", screen);
+  ui::At(barObject, Anchor::TopLeft, {210.0f, -205.0f}, {290.0f, 30.0f});
   Image& bar = barObject.AddComponent<Image>();
+  bar.SetRaycastTarget(false);
   bar.SetSprite(&content.SpriteNamed("ui_health_bar"));
   bar.SetType(Image::Type::Filled);
   HealthImage& healthBar = barObject.AddComponent<HealthImage>();
   healthBar.healthText = &health;
   healthBar.healthImage = &bar;
+  g.remainingTimeText = &ui::At(ui::MakeText("LevelTime", screen, "0"), Anchor::TopLeft, {40.0f, -260.0f}, {460.0f, 50.0f});
 
-  GameObject& grenadesObject = ui::Node("GrenadeCount", screen);
-  GrenadeCountText& grenades = grenadesObject.AddComponent<GrenadeCountText>();
-  grenades.grenadeWeapon = rig.grenade;
-  grenades.grenadeText = &grenadesObject.AddComponent<Text>(std::to_string(data.game.grenades));
-
-  // The controls a failed mission takes away.
+  // The controls a failed mission takes away. The look area lies beneath all the others: the
+  // right part of the screen that is not a button turns the view when swiped.
   GameObject& controls = ui::Node("Controls", screen);
   hud.controls = &controls;
   g.playerRelatedObjects.emplace_back(&controls);
   controls.AddComponent<DisableScopeOnDisable>();
-  g.pauseButton = &ui::MakeButton("Pause", controls);
-  g.autoFireEnableDisable = &ui::MakeButton("AutoFire", controls);
-  g.autoFireCheck = &ui::Node("AutoFireCheck", controls, false);
-  GameObject& grenadeControl = ui::Node("Grenade", controls);
-  g.grenadeButton = &grenadeControl.AddComponent<TouchButton>("Grenade");
+  GameObject& lookArea = ui::Node("LookArea", controls);
+  ui::Between(lookArea, {0.4f, 0.0f}, {1.0f, 1.0f});
+  ui::PressArea(lookArea).SetColor(Color{0.0f, 0.0f, 0.0f, 0.0f});
+  lookArea.AddComponent<TouchLookArea>().lookPerUnit = data.game.player.lookPerSwipeUnit;
+  GameObject& stick = ui::Node("MoveStick", controls);
+  ui::At(stick, Anchor::BottomLeft, {80.0f, 80.0f}, {340.0f, 340.0f});
+  ui::PressArea(stick);
+  stick.AddComponent<TouchStick>(TouchStick::Feeds::MoveStick);
+  ui::At(ui::MakeImage("Knob", stick), Anchor::Centre, {0.0f, 0.0f}, {140.0f, 140.0f});
 
-  // The three weapon buttons.
+  g.pauseButton = &ui::At(ui::MakeButton("Pause", controls), Anchor::Top, {0.0f, -30.0f}, {120.0f, 120.0f});
+  MakeTouchButton("Fire", controls, Anchor::BottomRight, {-90.0f, 90.0f}, 240.0f);
+  MakeTouchButton("Zoom", controls, Anchor::BottomRight, {-370.0f, 60.0f}, 140.0f);
+  MakeTouchButton("Reload", controls, Anchor::BottomRight, {-90.0f, 370.0f}, 140.0f);
+  g.grenadeButton = &MakeTouchButton("Grenade", controls, Anchor::BottomRight, {-370.0f, 250.0f}, 140.0f);
+  g.autoFireEnableDisable = &ui::At(ui::MakeButton("AutoFire", controls), Anchor::BottomRight, {-560.0f, 60.0f},
+                                    {140.0f, 140.0f});
+  g.autoFireCheck = &ui::At(ui::MakeImage("AutoFireCheck", g.autoFireEnableDisable->gameObject()).gameObject(),
+                            Anchor::TopRight, {0.0f, 0.0f}, {48.0f, 48.0f}).gameObject();
+  g.autoFireCheck->SetActive(false);
+
+  // The weapon buttons, up the right edge above the thumb cluster, and the one in hand beside.
   WeaponSelectionUIGP& w = loadout.weaponSelectionUI;
   for (int slot = 1; slot <= HighestSlot(data.weapons); ++slot) {
     w.weaponSprites.emplace_back(&content.SpriteNamed(SlotPicture(data.weapons, slot)));
   }
   // The authored layout: the knife in hand (it moves to the secondary button when the mission
   // puts slot 3 in hand) and the pistol on the backup button.
-  w.primaryWeaponImage = &ui::MakeImage("PrimaryWeapon", controls, w.SpriteOfSlot(1));
-  Button& backup = ui::MakeButton("BackupWeapon", controls);
+  w.primaryWeaponImage = &ui::At(ui::MakeImage("PrimaryWeapon", controls, w.SpriteOfSlot(1)), Anchor::Right,
+                                 {-330.0f, 130.0f}, {240.0f, 110.0f});
+  Button& backup = ui::At(ui::MakeButton("BackupWeapon", controls), Anchor::Right, {-40.0f, 200.0f}, {260.0f, 120.0f});
   w.backupWeaponButton = &backup;
-  w.backupWeaponImage = &backup.gameObject().AddComponent<Image>();
+  w.backupWeaponImage = backup.gameObject().GetComponent<Image>();
   w.backupWeaponImage->SetSprite(w.SpriteOfSlot(2));
-  Button& secondary = ui::MakeButton("SecondaryWeapon", controls);
+  Button& secondary = ui::At(ui::MakeButton("SecondaryWeapon", controls), Anchor::Right, {-40.0f, 60.0f}, {260.0f, 120.0f});
   w.secondaryWeaponButton = &secondary;
-  w.secondaryWeaponImage = &secondary.gameObject().AddComponent<Image>();
+  w.secondaryWeaponImage = secondary.gameObject().GetComponent<Image>();
+
+  GameObject& grenadesObject = ui::Node("GrenadeCount", controls);
+  ui::At(grenadesObject, Anchor::BottomRight, {-370.0f, 400.0f}, {140.0f, 50.0f});
+  GrenadeCountText& grenades = grenadesObject.AddComponent<GrenadeCountText>();
+  grenades.grenadeWeapon = rig.grenade;
+  grenades.grenadeText = &grenadesObject.AddComponent<Text>(std::to_string(data.game.grenades));
+  grenades.grenadeText->SetRaycastTarget(false);
 
   // The inventory: the toggle opens the panel; the list lives on the HUD, so it hears every gun
   // picked up also while the panel is closed.
-  Toggle& inventoryToggle = ui::MakeToggle("Inventory", controls, false);
+  Toggle& inventoryToggle = ui::At(ui::MakeToggle("Inventory", controls, false), Anchor::Left, {40.0f, 60.0f},
+                                   {140.0f, 140.0f});
   g.inventoryToggle = &inventoryToggle;
   GameObject& inventoryPanel = ui::Node("WeaponInventory", screen, false);
+  ui::At(inventoryPanel, Anchor::Left, {220.0f, 60.0f}, {520.0f, 640.0f});
+  ui::PressArea(inventoryPanel);
   g.weaponInventory = &inventoryPanel;
   inventoryToggle.onValueChanged.AddListener(&inventoryPanel, [&inventoryPanel](bool on) { inventoryPanel.SetActive(on); });
   WeaponInventory& inventory = screen.AddComponent<WeaponInventory>();
   inventory.itemTemplate = content.weaponItemTemplate().GetComponent<WeaponItem>();
-  inventory.itemContainer = &ui::Node("Items", inventoryPanel);
+  GameObject& items = ui::Node("Items", inventoryPanel);
+  ui::At(items, Anchor::Top, {0.0f, -20.0f}, {480.0f, 460.0f});
+  GridLayoutGroup& itemGrid = items.AddComponent<GridLayoutGroup>();
+  itemGrid.SetCellSize({480.0f, 110.0f});
+  itemGrid.SetSpacing({0.0f, 6.0f});
+  itemGrid.SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount);
+  itemGrid.SetConstraintCount(1);
+  inventory.itemContainer = &items;
   GameObject& grenadeEntry = ui::Node("GrenadeItem", inventoryPanel);
+  ui::At(grenadeEntry, Anchor::Bottom, {0.0f, 20.0f}, {480.0f, 130.0f});
+  ui::PressArea(grenadeEntry);
   grenadeEntry.AddComponent<Button>();
   WeaponItem& grenadeItem = grenadeEntry.AddComponent<WeaponItem>();
   grenadeItem.isGrenadeButton = true;
-  grenadeItem.weaponName = &ui::MakeText("Name", grenadeEntry, "GRENADES");
-  grenadeItem.weaponSprite = &ui::MakeImage("Picture", grenadeEntry, &content.SpriteNamed(SlotPicture(data.weapons, 13)));
+  grenadeItem.weaponName = &ui::At(ui::MakeText("Name", grenadeEntry, "GRENADES"), Anchor::Right, {-20.0f, 0.0f},
+                                   {280.0f, 80.0f});
+  grenadeItem.weaponSprite = &ui::At(ui::MakeImage("Picture", grenadeEntry, &content.SpriteNamed(SlotPicture(data.weapons, 13))),
+                                     Anchor::Left, {20.0f, 0.0f}, {160.0f, 100.0f});
 
   // The scope, the headshot banner and the next-wave panel.
   GameObject& scope = ui::Node("SniperScope", screen, false);
+  ui::Stretch(scope);
   g.sniperScope = &scope;
   GameObject& crosshair = ui::Node("Crosshair", screen);
+  ui::At(crosshair, Anchor::Centre, {0.0f, 0.0f}, {64.0f, 64.0f});
   EnableScopeImageIfSniperZoomed& scopeWatch = screen.AddComponent<EnableScopeImageIfSniperZoomed>();
   scopeWatch.objectsToToggleList = {{&scope}, {&crosshair}};
   GameObject& headShot = ui::Node("HeadShotBanner", screen, false);
-  ui::MakeText("HeadShotText", headShot, "HEADSHOT!");
+  ui::At(headShot, Anchor::Centre, {0.0f, 200.0f}, {600.0f, 100.0f});
+  ui::Stretch(ui::MakeText("HeadShotText", headShot, "HEADSHOT!").gameObject());
   headShot.AddComponent<AutoHide>().seconds = 1.5f;
   g.headShotUI = &headShot;
   GameObject& nextWave = ui::Node("NextWavePanel", screen, false);
+  ui::At(nextWave, Anchor::Top, {0.0f, -170.0f}, {560.0f, 200.0f});
   spawner.waveSpawnerUI.nextWaveUIParent = &nextWave;
-  ui::MakeText("NextWaveTitle", nextWave, "NEXT WAVE IN");
-  spawner.waveSpawnerUI.remainingSecondsBeforeNextWaveText = &ui::MakeText("NextWaveSeconds", nextWave, "3");
-  spawner.waveSpawnerUI.skipWaveButton = &ui::MakeButton("SkipWave", nextWave);
+  ui::At(ui::MakeText("NextWaveTitle", nextWave, "NEXT WAVE IN"), Anchor::TopLeft, {0.0f, 0.0f}, {360.0f, 60.0f});
+  spawner.waveSpawnerUI.remainingSecondsBeforeNextWaveText =
+      &ui::At(ui::MakeText("NextWaveSeconds", nextWave, "3"), Anchor::TopRight, {0.0f, 0.0f}, {180.0f, 60.0f});
+  spawner.waveSpawnerUI.skipWaveButton = &ui::At(ui::MakeButton("SkipWave", nextWave), Anchor::Bottom, {0.0f, 0.0f},
+                                                 {300.0f, 110.0f});
 
-  // Pickup notices.
+  // Pickup notices, stacked down the left under the figures.
   PickupUIScript& notices = screen.AddComponent<PickupUIScript>();
   for (const std::string& icon : data.drops.icons) notices.pickupUI.pickUpSprites.emplace_back(&content.SpriteNamed(icon));
-  notices.pickupUI.pickupUIParent = &ui::Node("PickupNotices", screen).transform();
+  GameObject& noticeList = ui::Node("PickupNotices", screen);
+  ui::At(noticeList, Anchor::TopLeft, {40.0f, -330.0f}, {460.0f, 300.0f});
+  notices.pickupUI.pickupUIParent = &noticeList.transform();
   notices.pickupUI.pickupUITemplate = content.pickupNoticeTemplate().GetComponent<PickUpUIItem>();
 
-  // The radar and the edge-of-screen marks.
+  // The radar at the top right and the edge-of-screen marks.
   GameObject& radar = ui::Node("MiniMap", screen);
+  ui::At(radar, Anchor::TopRight, {-40.0f, -40.0f}, {280.0f, 280.0f});
   radar.AddComponent<MiniMap>().SetTarget(rig.root);
   radar.AddComponent<MiniMapCompass>().SetTarget(&rig.root->transform());
   OffScreenIndicator& indicator = ui::Node("OffScreenIndicator", screen).AddComponent<OffScreenIndicator>();
@@ -240,60 +322,85 @@ Hud BuildHud(GameContent& content, CounterTerroristGameManager& mission, TimeMan
   return hud;
 }
 
+/// A full-screen question or panel of the mission: a backdrop with a window in the middle.
+GameObject& Popup(std::string_view name, GameObject& parent, Vector2 window, bool shown = false) {
+  GameObject& panel = ui::Node(name, parent, shown);
+  ui::Backdrop(panel);
+  ui::Window("Window", panel, window);
+  return panel;
+}
+
 void BuildScreens(GameContent& content, CounterTerroristGameManager& mission, TimeManager& clock, GameObject& hudControls) {
   GameplayUI& g = mission.gameplayUI;
   GameObject& screens = ui::MakeCanvas("Screens", nullptr, 5).gameObject();
 
-  GameObject& pause = ui::Node("PausePanel", screens, false);
+  GameObject& pause = Popup("PausePanel", screens, {700.0f, 640.0f});
   pause.AddComponent<ShowHideBannerAds>();
   g.pausePanel = &pause;
-  g.resumeButton = &ui::MakeButton("Resume", pause);
-  g.restartButtons.emplace_back(&ui::MakeButton("Restart", pause));
-  g.homeButtons.emplace_back(&ui::MakeButton("Home", pause));
+  g.resumeButton = &ui::At(ui::MakeButton("Resume", pause), Anchor::Centre, {0.0f, 170.0f}, {440.0f, 130.0f});
+  g.restartButtons.emplace_back(&ui::At(ui::MakeButton("Restart", pause), Anchor::Centre, {0.0f, 0.0f}, {440.0f, 130.0f}));
+  g.homeButtons.emplace_back(&ui::At(ui::MakeButton("Home", pause), Anchor::Centre, {0.0f, -170.0f}, {440.0f, 130.0f}));
 
   GameObject& complete = EndScreen("LevelCompletePanel", screens);
   g.levelCompletePanel = &complete;
-  ui::MakeText("CompleteTitle", complete, "MISSION COMPLETE");
-  ui::Node("Stars", complete).AddComponent<PlayStarSound>();
+  ui::At(ui::MakeText("CompleteTitle", complete, "MISSION COMPLETE"), Anchor::Top, {0.0f, -60.0f}, {1000.0f, 110.0f});
+  ui::At(ui::Node("Stars", complete), Anchor::Top, {0.0f, -180.0f}, {500.0f, 100.0f});
+  complete.transform().Find("Stars")->gameObject().AddComponent<PlayStarSound>();
   EndFigures(complete, g);
   GameObject& doubleWin = ui::Node("DoubleCoinsOffer", complete);
+  ui::At(doubleWin, Anchor::Bottom, {0.0f, 240.0f}, {900.0f, 130.0f});
   g.doubleCoinsPanels.emplace_back(&doubleWin);
-  g.extraCoinsText = &ui::MakeText("ExtraCoinsText", doubleWin);
-  g.doubleCoinsButton.emplace_back(&ui::MakeButton("DoubleCoins", doubleWin));
+  g.extraCoinsText = &ui::At(ui::MakeText("ExtraCoinsText", doubleWin), Anchor::Left, {0.0f, 0.0f}, {520.0f, 110.0f});
+  g.doubleCoinsButton.emplace_back(&ui::At(ui::MakeButton("DoubleCoins", doubleWin), Anchor::Right, {0.0f, 0.0f},
+                                           {340.0f, 120.0f}));
   g.nextLevelButton = &ui::MakeButton("Next", complete);
   g.restartButtons.emplace_back(&ui::MakeButton("Restart", complete));
   g.homeButtons.emplace_back(&ui::MakeButton("Home", complete));
+  EndButtons({g.homeButtons.back().get(), g.restartButtons.back().get(), g.nextLevelButton.get()});
 
   GameObject& failed = EndScreen("LevelFailedPanel", screens);
   g.levelFailedPanel = &failed;
-  ui::MakeText("FailedTitle", failed, "MISSION FAILED");
+  ui::At(ui::MakeText("FailedTitle", failed, "MISSION FAILED"), Anchor::Top, {0.0f, -60.0f}, {1000.0f, 110.0f});
   EndFigures(failed, g);
   GameObject& doubleLoss = ui::Node("DoubleCoinsOffer", failed);
+  ui::At(doubleLoss, Anchor::Bottom, {0.0f, 240.0f}, {1100.0f, 130.0f});
   g.doubleCoinsPanels.emplace_back(&doubleLoss);
-  ui::MakeText("ExtraCoinsLabel", doubleLoss, "Watch a video to double your coins");
-  g.doubleCoinsButton.emplace_back(&ui::MakeButton("DoubleCoins", doubleLoss));
+  ui::At(ui::MakeText("ExtraCoinsLabel", doubleLoss, "Watch a video to double your coins"), Anchor::Left, {0.0f, 0.0f},
+         {720.0f, 110.0f});
+  g.doubleCoinsButton.emplace_back(&ui::At(ui::MakeButton("DoubleCoins", doubleLoss), Anchor::Right, {0.0f, 0.0f},
+                                           {340.0f, 120.0f}));
   g.restartButtons.emplace_back(&ui::MakeButton("Restart", failed));
   g.homeButtons.emplace_back(&ui::MakeButton("Home", failed));
+  EndButtons({g.homeButtons.back().get(), g.restartButtons.back().get()});
 
-  GameObject& rate = ui::Node("RateUsPanel", screens, false);
+  GameObject& rate = Popup("RateUsPanel", screens, {900.0f, 500.0f});
   g.rateUsPanel = &rate;
-  ui::MakeText("RateUsQuestion", rate, "Enjoying the game? Rate us!");
-  g.rateUsYesButton = &ui::MakeButton("RateYes", rate);
-  g.rateUsNoButton = &ui::MakeButton("RateNo", rate);
+  ui::At(ui::MakeText("RateUsQuestion", rate, "Enjoying the game? Rate us!"), Anchor::Centre, {0.0f, 110.0f},
+         {820.0f, 120.0f});
+  g.rateUsYesButton = &ui::At(ui::MakeButton("RateYes", rate), Anchor::Centre, {-200.0f, -110.0f}, {340.0f, 130.0f});
+  g.rateUsNoButton = &ui::At(ui::MakeButton("RateNo", rate), Anchor::Centre, {200.0f, -110.0f}, {340.0f, 130.0f});
 
-  GameObject& popup = ui::Node("ModeUnlockPopup", screens, false);
+  GameObject& popup = Popup("ModeUnlockPopup", screens, {1000.0f, 560.0f});
   g.modeUnlockPopup = &popup;
-  g.modeUnlockDescription = &ui::MakeText("ModeUnlockText", popup);
-  g.nextMode = &ui::MakeButton("ModeChange", popup);
-  g.nextLevel = &ui::MakeButton("Close", popup);
+  g.modeUnlockDescription = &ui::At(ui::MakeText("ModeUnlockText", popup), Anchor::Centre, {0.0f, 110.0f}, {920.0f, 180.0f});
+  g.nextMode = &ui::At(ui::MakeButton("ModeChange", popup), Anchor::Centre, {-220.0f, -140.0f}, {380.0f, 130.0f});
+  g.nextLevel = &ui::At(ui::MakeButton("Close", popup), Anchor::Centre, {220.0f, -140.0f}, {380.0f, 130.0f});
 
-  GameObject& extraTime = ui::Node("ExtraTimePanel", screens, false);
+  GameObject& extraTime = Popup("ExtraTimePanel", screens, {960.0f, 520.0f});
   clock.getExtraTimePanel = &extraTime;
-  ui::MakeText("ExtraTimeQuestion", extraTime, "Watch a video for more time?");
-  ui::MakeButton("GetExtraTime", extraTime).onClick.AddListener(&clock, [&clock] { clock.ButtonClicked("GetExtraTime"); });
-  ui::MakeButton("NoExtraTime", extraTime).onClick.AddListener(&clock, [&clock] { clock.ButtonClicked("NoExtraTime"); });
-  GameObject& noVideo = ui::Node("NoRewardedVideo", extraTime, false);
-  ui::MakeText("NoRewardedVideoText", noVideo, "No video available right now");
+  ui::At(ui::MakeText("ExtraTimeQuestion", extraTime, "Watch a video for more time?"), Anchor::Centre, {0.0f, 110.0f},
+         {880.0f, 120.0f});
+  ui::At(ui::MakeButton("GetExtraTime", extraTime), Anchor::Centre, {-220.0f, -120.0f}, {380.0f, 130.0f})
+      .onClick.AddListener(&clock, [&clock] { clock.ButtonClicked("GetExtraTime"); });
+  ui::At(ui::MakeButton("NoExtraTime", extraTime), Anchor::Centre, {220.0f, -120.0f}, {380.0f, 130.0f})
+      .onClick.AddListener(&clock, [&clock] { clock.ButtonClicked("NoExtraTime"); });
+  // Over the question while it shows; closing it goes back to the question, to try again or
+  // say no.
+  GameObject& noVideo = Popup("NoRewardedVideo", extraTime, {800.0f, 400.0f});
+  ui::At(ui::MakeText("NoRewardedVideoText", noVideo, "No video available right now"), Anchor::Centre, {0.0f, 70.0f},
+         {720.0f, 120.0f});
+  ui::At(ui::MakeButton("CloseNoVideo", noVideo), Anchor::Centre, {0.0f, -100.0f}, {340.0f, 120.0f})
+      .onClick.AddListener(&noVideo, [&noVideo] { noVideo.SetActive(false); });
   clock.noRewardedVideoPanel = &noVideo;
 
   // Settings: opened from the in-mission controls.
@@ -301,16 +408,20 @@ void BuildScreens(GameContent& content, CounterTerroristGameManager& mission, Ti
   GameObject& holder = ui::Node("Settings", screens);
   SettingsPanel& settings = holder.AddComponent<SettingsPanel>();
   SettingsUI& s = settings.settingsUI;
-  GameObject& panel = ui::Node("SettingPanel", holder, false);
+  GameObject& panel = Popup("SettingPanel", holder, {1100.0f, 800.0f});
   s.settingPanel = &panel;
   const SettingsValues defaults;
-  s.soundsToggle = &ui::MakeToggle("Sound", panel, defaults.soundOn);
-  s.soundSlider = &ui::MakeSlider("Volume", panel, 0.0f, 1.0f, defaults.soundVolume);
-  s.sennsitivitySlider = &ui::MakeSlider("Sensitivity", panel, game.sensitivity.min, game.sensitivity.max,
-                                         defaults.sensitivityValue);
-  s.strafeSlider = &ui::MakeSlider("Strafe", panel, game.strafe.min, game.strafe.max, defaults.strafeValue);
-  s.backToGameplayButton = &ui::MakeButton("DisableSettings", panel);
-  s.settingsButton = &ui::MakeButton("EnableSettings", hudControls);
+  s.soundsToggle = &ui::At(ui::MakeToggle("Sound", panel, defaults.soundOn), Anchor::Centre, {0.0f, 240.0f}, {200.0f, 110.0f});
+  s.soundSlider = &ui::At(ui::MakeSlider("Volume", panel, 0.0f, 1.0f, defaults.soundVolume), Anchor::Centre,
+                          {0.0f, 100.0f}, {700.0f, 100.0f});
+  s.sennsitivitySlider = &ui::At(ui::MakeSlider("Sensitivity", panel, game.sensitivity.min, game.sensitivity.max,
+                                                defaults.sensitivityValue),
+                                 Anchor::Centre, {0.0f, -30.0f}, {700.0f, 100.0f});
+  s.strafeSlider = &ui::At(ui::MakeSlider("Strafe", panel, game.strafe.min, game.strafe.max, defaults.strafeValue),
+                           Anchor::Centre, {0.0f, -160.0f}, {700.0f, 100.0f});
+  s.backToGameplayButton = &ui::At(ui::MakeButton("DisableSettings", panel), Anchor::Centre, {0.0f, -300.0f},
+                                   {340.0f, 120.0f});
+  s.settingsButton = &ui::At(ui::MakeButton("EnableSettings", hudControls), Anchor::Top, {160.0f, -30.0f}, {120.0f, 120.0f});
 }
 
 }  // namespace

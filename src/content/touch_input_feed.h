@@ -1,8 +1,11 @@
 #pragma once
-// TouchInputFeed: the on-screen controls of the touch-input kit, fed into the player's input
-// reader. Only changes are passed on (a touch button going down or up, the look stick moving),
-// so a driver that writes the input reader directly (the terminal front end, the bot, a test)
-// is never overwritten by a control nobody touches.
+// TouchInputFeed: the mission's on-screen controls (kits/input: the fire, zoom, reload and
+// grenade touch buttons, the move stick, the look area), fed into the player's input reader.
+// The controls write TouchInput only while a finger holds them through the pointer router, so a
+// panel over them keeps them still. Only changes are passed on (a touch button going down or up,
+// a stick moving, a swipe's frame and the frame after it), so a driver that writes the input
+// reader directly (a unit test of a kit component) is never overwritten by a control nobody
+// touches.
 
 #include <string>
 
@@ -16,7 +19,10 @@ class InputControl;
 
 class TouchInputFeed final : public Component {
  public:
-  /// The touch button that throws a grenade.
+  /// The touch buttons' names in TouchInput.
+  std::string fireButton = "Fire";
+  std::string zoomButton = "Zoom";
+  std::string reloadButton = "Reload";
   std::string grenadeButton = "Grenade";
   /// Found on the same object when empty.
   Ref<InputControl> inputControl;
@@ -27,9 +33,13 @@ class TouchInputFeed final : public Component {
  protected:
   void Awake() override;
   void Update() override;
+  /// A feed that stops forgets what it passed on.
+  void OnDisable() override;
 
  private:
-  Vector2 lastStick_;
+  Vector2 lastLookStick_;
+  Vector2 lastMoveStick_;
+  bool swiped_ = false;  // the look axes were written for a swipe in the last frame
 };
 
 }  // namespace fieldops

@@ -23,13 +23,24 @@ int GridLayoutGroup::ColumnCount(int children) const {
   return fit < 1 ? 1 : fit;
 }
 
-void GridLayoutGroup::ApplyLayout() {
+int GridLayoutGroup::ActiveChildren() const {
   const GameObject& go = gameObject();
   int count = 0;
   for (int i = 0; i < go.childCount(); ++i) {
     const GameObject& child = go.GetChildObject(i);
     if (child.activeSelf() && child.GetComponent<RectTransform>() != nullptr) ++count;
   }
+  return count;
+}
+
+void GridLayoutGroup::Update() {
+  if (ActiveChildren() != laidOut_) ApplyLayout();
+}
+
+void GridLayoutGroup::ApplyLayout() {
+  const GameObject& go = gameObject();
+  const int count = ActiveChildren();
+  laidOut_ = count;
   const int columns = ColumnCount(count);
   int index = 0;
   for (int i = 0; i < go.childCount(); ++i) {

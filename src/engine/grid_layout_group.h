@@ -1,7 +1,8 @@
 #pragma once
 // GridLayoutGroup: arranges the active children of its object in a grid of equal cells, left to
-// right, then top to bottom. The arrangement is applied by LayoutRebuilder (there is no end-of-
-// frame layout pass in the headless engine).
+// right, then top to bottom. The arrangement is applied by LayoutRebuilder, and by the group
+// itself in the frame after the set of its active children changed (a list filled at run time
+// lays itself out as it would on the platform).
 
 #include "engine/component.h"
 
@@ -40,7 +41,13 @@ class GridLayoutGroup final : public Component {
   /// (at least one; one when this object has no RectTransform).
   void ApplyLayout();
 
+ protected:
+  void Update() override;
+
  private:
+  int ActiveChildren() const;
+  int laidOut_ = -1;  // active children at the last ApplyLayout
+
   int ColumnCount(int children) const;
 
   Vector2 cellSize_{100.0f, 100.0f};

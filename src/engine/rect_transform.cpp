@@ -108,5 +108,6 @@ detail::LayoutFrame FrameOf(const GameObject& go) {
 
 Rect ScreenRectOf(const RectTransform& rectTransform) { return FrameOf(rectTransform.gameObject()).rect; }
 Rect ScreenRectOf(const GameObject& object) { return FrameOf(object).rect; }
+Vector2 PixelsPerUnitOf(const GameObject& object) { return FrameOf(object).scale; }
 
 }  // namespace fieldops

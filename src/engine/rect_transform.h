@@ -78,6 +78,8 @@ class RectTransform final : public Component {
 Rect ScreenRectOf(const RectTransform& rectTransform);
 /// The same for any object: its RectTransform's rectangle, or the stretched one it has without.
 Rect ScreenRectOf(const GameObject& object);
+/// Screen pixels per layout unit inside the object (the canvas scale times the local scales).
+Vector2 PixelsPerUnitOf(const GameObject& object);
 
 namespace detail {
 

@@ -1,5 +1,6 @@
 #include "kits/input/touch_button.h"
 
+#include "engine/time.h"
 #include "kits/input/touch_input.h"
 
 namespace fieldops {
@@ -26,8 +27,28 @@ bool TouchButton::isHeld() const { return TouchInput::GetButton(buttonName); }
 bool TouchButton::wentDown() const { return TouchInput::GetButtonDown(buttonName); }
 bool TouchButton::cameUp() const { return TouchInput::GetButtonUp(buttonName); }
 
+void TouchButton::OnPointerDown(const PointerEventData& data) {
+  (void)data;
+  pointerHeld_ = true;
+  downFrame_ = Time::frameCount();
+  TouchInput::SetButton(buttonName, true);
+}
+
+void TouchButton::OnPointerUp(const PointerEventData& data) {
+  (void)data;
+  if (!pointerHeld_) return;
+  pointerHeld_ = false;
+  if (downFrame_ == Time::frameCount()) {
+    TouchInput::TapButton(buttonName);
+  } else {
+    TouchInput::SetButton(buttonName, false);
+  }
+}
+
 void TouchButton::OnDisable() {
-  if (TouchInput::GetButton(buttonName)) TouchInput::SetButton(buttonName, false);
+  // Also a press fed this moment and not yet seen by a frame.
+  if (pointerHeld_ || TouchInput::GetButton(buttonName)) TouchInput::SetButton(buttonName, false);
+  pointerHeld_ = false;
 }
 
 }  // namespace fieldops

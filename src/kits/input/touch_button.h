@@ -1,25 +1,31 @@
 #pragma once
-// TouchButton: an on-screen control that is held rather than clicked (the mission's grenade
-// control). Its state lives in TouchInput under `buttonName`, so the code that acts on it reads
-// TouchInput::GetButtonDown(name) without holding the widget. Pressing through the widget, as a
-// player does, works only while it is showing; feeders that bypass the screen use TouchInput.
+// TouchButton: an on-screen control that is held rather than clicked (fire, zoom, reload,
+// grenade). Its state lives in TouchInput under `buttonName`, so the code that acts on it reads
+// TouchInput::GetButtonDown(name) without holding the widget.
+//
+// A finger reaches it through the engine's pointer router (engine/pointer_router.h): held from
+// the pointer's down to its up, so a panel over the control (a backdrop) keeps the finger off
+// it. A pointer that goes down and up before a frame has seen it is a tap: down for one frame,
+// up in the next. Press / Release / Tap act on the widget directly, for unit tests of the
+// components that read it; they work only while it is showing and enabled.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "engine/component.h"
+#include "engine/pointer_events.h"
+#include "engine/selectable.h"
 
 namespace fieldops {
 
-class TouchButton final : public Component {
+class TouchButton final : public Selectable, public PointerDownHandler {
  public:
   TouchButton() = default;
   explicit TouchButton(std::string_view name) : buttonName(name) {}
+  TouchButton(const TouchButton& other) : Selectable(other), buttonName(other.buttonName) {}
 
   std::string buttonName;
 
-  /// A player's touch: pressed from the next frame on while held, or for one frame. Returns
-  /// false (and changes nothing) while the widget is not showing and enabled.
   bool Press();
   bool Release();
   bool Tap();
@@ -28,9 +34,16 @@ class TouchButton final : public Component {
   bool wentDown() const;
   bool cameUp() const;
 
+  void OnPointerDown(const PointerEventData& data) override;
+  void OnPointerUp(const PointerEventData& data) override;
+
  protected:
   /// A control that disappears under the finger lets go.
   void OnDisable() override;
+
+ private:
+  std::int64_t downFrame_ = -1;  // the frame in which the routed pointer went down
+  bool pointerHeld_ = false;
 };
 
 }  // namespace fieldops

@@ -41,6 +41,7 @@ struct State {
   std::vector<NamedSwitch> buttons;
   std::vector<NamedAxis> axes;
   Vector2 lookStick;
+  Vector2 moveStick;
   Vector2 pointerDelta;
   std::int64_t pointerDeltaFrame = -1;
 };
@@ -176,6 +177,11 @@ void TouchInput::SetAxis(std::string_view axisName, float value) {
 Vector2 TouchInput::lookStick() { return state().lookStick; }
 void TouchInput::SetLookStick(Vector2 value) {
   state().lookStick = Vector2{ClampStick(value.x), ClampStick(value.y)};
+}
+
+Vector2 TouchInput::moveStick() { return state().moveStick; }
+void TouchInput::SetMoveStick(Vector2 value) {
+  state().moveStick = Vector2{ClampStick(value.x), ClampStick(value.y)};
 }
 
 bool TouchInput::GetButton(std::string_view buttonName) {

@@ -1,9 +1,12 @@
 #pragma once
 // TouchInput: the device's input as the game reads it — the back key, pointer buttons, the look
-// axes "Mouse X" and "Mouse Y", the on-screen look stick and named on-screen touch buttons.
+// axes "Mouse X" and "Mouse Y", the on-screen look and move sticks and named on-screen touch
+// buttons.
 //
-// There is no device: a feeder (a test, the terminal front end, the autoplay bot) writes the
-// state between frames and the game reads it during them. Held states (a key, a button, the
+// There is no device: the on-screen controls (kits/input/touch_button.h, touch_stick.h,
+// touch_look_area.h), pressed through the engine's pointer router, write the state between
+// frames and the game reads it during them; unit tests of single components may write it
+// directly. Held states (a key, a button, the
 // stick) last until the feeder changes them. Per-frame states need no clearing: a press counts
 // as "down" only in the frame after it was fed, and a pointer movement moves the look axes for
 // that one frame, because each is stamped with the frame it belongs to (Time::frameCount).
@@ -45,8 +48,9 @@ class TouchInput {
   /// "Mouse X" / "Mouse Y": the pointer's movement in this frame; other names: the value set
   /// with SetAxis, 0 for a name never set.
   static float GetAxis(std::string_view axisName);
-  /// The on-screen look stick, each component in -1..1.
+  /// The on-screen look stick and move stick, each component in -1..1 (x right, y up/forward).
   static Vector2 lookStick();
+  static Vector2 moveStick();
   /// Named on-screen touch buttons ("Grenade"): held / went down / came up in this frame.
   static bool GetButton(std::string_view buttonName);
   static bool GetButtonDown(std::string_view buttonName);
@@ -64,6 +68,7 @@ class TouchInput {
   static void SetAxis(std::string_view axisName, float value);
   /// Components are clamped to -1..1; values that are not numbers count as 0.
   static void SetLookStick(Vector2 value);
+  static void SetMoveStick(Vector2 value);
   static void SetButton(std::string_view buttonName, bool held);
   static void TapButton(std::string_view buttonName);
 
