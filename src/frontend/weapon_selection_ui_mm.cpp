@@ -69,7 +69,9 @@ void WeaponSelectionUIMM::SetWeapon(const std::shared_ptr<Weapon>& newWeapon) {
   screen::SetText(weaponDamageText, screen::FormatNumber(stats.damage));
   screen::SetText(weaponForceText, screen::FormatNumber(stats.force));
   screen::SetText(weaponRangeText, screen::FormatNumber(stats.range));
-  screen::SetText(weaponFireRateText, screen::FormatNumber(stats.fireRate) + " shots/s");
+  // Tenths are as fine as a player reads a rate; 3.3333333 would only look broken.
+  const float shownRate = std::isfinite(stats.fireRate) ? std::round(stats.fireRate * 10.0f) / 10.0f : stats.fireRate;
+  screen::SetText(weaponFireRateText, screen::FormatNumber(shownRate) + " shots/s");
   screen::SetText(weaponPriceText, std::to_string(stats.price));
 
   screen::SetShown(weaponPriceText, weapon.locked);

@@ -22,7 +22,7 @@ struct WeaponSelectionUIMM {
   Ref<Text> weaponDamageText;
   Ref<Text> weaponForceText;
   Ref<Text> weaponRangeText;
-  /// The fire rate with its unit, such as "3.3333333 shots/s".
+  /// The fire rate to a tenth, with its unit: "3.3 shots/s".
   Ref<Text> weaponFireRateText;
   /// Unlock price; shown only for locked weapons.
   Ref<Text> weaponPriceText;

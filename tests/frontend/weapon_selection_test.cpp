@@ -138,6 +138,12 @@ TEST_F(WeaponSelectionTest, AStatWithoutStepsLeftIsChargedButNotRaised) {
   EXPECT_EQ(ui->weaponFireRateText->text(), "5.6 shots/s");
 }
 
+TEST_F(WeaponSelectionTest, TheFireRateShowsToATenthWithItsUnit) {
+  Stats(0).fireRate = 10.0f / 3.0f;
+  Build();
+  EXPECT_EQ(ui->weaponFireRateText->text(), "3.3 shots/s");
+}
+
 TEST_F(WeaponSelectionTest, AStatOutOfTheUpgradesIsNeitherChargedNorPreviewed) {
   Stats(0).forceRemainingUpgrades = -1;
   profile.coins = 1000;
