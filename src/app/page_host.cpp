@@ -8,6 +8,7 @@
 #include "app/game_host.h"
 
 #include "kits/input/touch_input.h"
+#include "serve/world_message.h"
 #include "view/control_press.h"
 #include "view/screen_model_json.h"
 
@@ -52,6 +53,7 @@ void PageHost::OnOpen(serve::ConnectionId id) {
     watchers_.push_back(id);
   }
   SendWelcome(id);
+  if (!world_.empty()) server_->Send(id, world_);
   // The newcomer gets the whole screen with the next frames.
   lastModel_.clear();
 }
@@ -215,9 +217,26 @@ void PageHost::AfterFrame() {
   }
 }
 
+void PageHost::SendWorld() {
+  if (!model_.inMission) {
+    world_.clear();
+    worldAge_ = 0;
+    return;
+  }
+  // Sections and their cover switch on as a mission starts: look again now and then.
+  if (!world_.empty() && ++worldAge_ < kWorldRecheckTicks) return;
+  worldAge_ = 0;
+  std::string world = serve::EncodeWorldMessage();
+  if (world == world_) return;
+  world_ = std::move(world);
+  if (player_ != 0) server_->Send(player_, world_);
+  for (const serve::ConnectionId watcher : watchers_) server_->Send(watcher, world_);
+}
+
 void PageHost::SendFrames() {
   if (server_ == nullptr || (player_ == 0 && watchers_.empty())) return;
   builder_.Build(model_);
+  SendWorld();
   EncodeScreenModel(model_, json_);
   if (json_ == lastModel_) return;
   lastModel_ = json_;

@@ -56,6 +56,8 @@ class PageHost final : public serve::ServerHandler {
   void Handle(serve::ConnectionId id, const serve::PageMessage& message);
   void Reply(serve::ConnectionId id, const std::string& type, const std::string& error);
   void SendWelcome(serve::ConnectionId id);
+  /// The world message when the mission's world is new or changed.
+  void SendWorld();
   /// Presses / sets the control with this key on the screen now; false with the reason in `why`.
   bool PressKey(const std::string& key, std::string& why);
   bool SetValue(const std::string& key, float value, std::string& why);
@@ -75,6 +77,9 @@ class PageHost final : public serve::ServerHandler {
   ScreenModel model_;
   std::string json_;
   std::string lastModel_;
+  std::string world_;
+  int worldAge_ = 0;
+  static constexpr int kWorldRecheckTicks = 30;
   int screenWidth_ = 0;
   int screenHeight_ = 0;
   bool touch_ = false;

@@ -289,4 +289,16 @@ int NavMesh::triangleCount() {
   return n;
 }
 
+void NavMesh::ForEachTriangle(const std::function<void(const NavMeshTriangle&)>& visit) {
+  for (const Instance& i : registry().instances) {
+    for (const Triangle& t : i.triangles) {
+      int area = 0;
+      while (area < NavMeshData::kMaxArea && (1u << static_cast<unsigned>(area)) != static_cast<std::uint32_t>(t.bit)) {
+        ++area;
+      }
+      visit(NavMeshTriangle{t.a, t.b, t.c, area});
+    }
+  }
+}
+
 }  // namespace fieldops

@@ -13,6 +13,7 @@
 // Queries do not allocate.
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/math.h"
 #include "engine/nav_mesh_data.h"
@@ -50,6 +51,9 @@ class NavMesh {
   /// Number of data sets and triangles in the system.
   static int dataCount();
   static int triangleCount();
+  /// Every triangle in the system (its corners; the area as its index 0..31), data added first
+  /// first: what a front end draws as the ground.
+  static void ForEachTriangle(const std::function<void(const NavMeshTriangle&)>& visit);
 };
 
 }  // namespace fieldops

@@ -3,30 +3,56 @@
 // `fieldops play`'s `look --json`), for tests and scripts.
 
 import { Connection } from './connection.js';
+import { DesktopInput } from './input.js';
+import { HudView } from './hud_view.js';
 import { MenuView } from './menu_view.js';
+import { MissionView } from './mission_view.js';
+import { SoundPlayer } from './sound.js';
 
 const PROTOCOL_VERSION = 1;
+// Texts the HUD draws itself; the rest of a mission's texts (the next wave's count-down, the
+// end screens) are listed over the view.
+const HUD_TEXTS = new Set(['EnemiesLeft', 'LevelTime', 'TimeText', 'Health', 'GrenadeCount']);
 
 const state = {
   model: null,
   role: null,
+  world: null,
   touch: window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0,
+  dirty: false,
 };
 
 const fieldops = {
   lastFrame: null,
   frames: 0,
+  drawn: 0,
   connected: false,
   role: null,
   errors: [],
+  sounds: 0,
+  firstDrawnAt: null,
+  scriptTimes: [],
 };
 window.fieldops = fieldops;
 
 const status = document.getElementById('status');
+const canvas = document.getElementById('world');
+const sound = new SoundPlayer();
+const mission = new MissionView(canvas);
+const hud = new HudView(document.getElementById('hud'));
 const menu = new MenuView(document.getElementById('screen'), {
-  press: (key) => connection.send({ type: 'press', key }),
+  press: (key) => {
+    sound.unlock();
+    connection.send({ type: 'press', key });
+  },
   setValue: (key, value) => connection.send({ type: 'set', key, value }),
   touchDevice: () => state.touch,
+  hiddenText: (text) => Boolean(state.model && state.model.hud) && HUD_TEXTS.has(text.name),
+});
+const input = new DesktopInput(canvas, {
+  send: (message) => connection.send(message),
+  model: () => state.model,
+  onFirstPress: () => sound.unlock(),
 });
 
 function viewport() {
@@ -38,18 +64,68 @@ function showStatus(text) {
   status.textContent = text || '';
 }
 
+function onFrame(model) {
+  const wasInMission = Boolean(state.model && state.model.hud);
+  state.model = model;
+  fieldops.lastFrame = model;
+  fieldops.frames += 1;
+  const inMission = Boolean(model.hud && model.world);
+  if (inMission) {
+    for (const played of model.world.sounds || []) {
+      fieldops.sounds += 1;
+      sound.play(played);
+    }
+  }
+  if (wasInMission && !inMission) input.unlock();
+  state.dirty = true;
+}
+
+function draw() {
+  requestAnimationFrame(draw);
+  input.flush();
+  if (!state.dirty) {
+    if (state.model && state.model.hud) mission.render();
+    return;
+  }
+  state.dirty = false;
+  const started = performance.now();
+  const model = state.model;
+  const inMission = Boolean(model.hud && model.world);
+  document.body.classList.toggle('in-mission', inMission);
+  mission.setActive(inMission);
+  hud.show(inMission);
+  if (inMission) {
+    mission.update(model.world, model.hud);
+    hud.update(model, mission);
+  }
+  menu.render(model);
+  if (inMission) mission.render();
+  fieldops.drawn += 1;
+  if (fieldops.firstDrawnAt === null) fieldops.firstDrawnAt = performance.now();
+  if (inMission) {
+    fieldops.scriptTimes.push(performance.now() - started);
+    if (fieldops.scriptTimes.length > 2000) fieldops.scriptTimes.shift();
+  }
+}
+requestAnimationFrame(draw);
+
 function onMessage(message) {
   switch (message.type) {
     case 'welcome':
       state.role = message.role;
       fieldops.role = message.role;
+      fieldops.watch = message.watch;
       showStatus(message.role === 'watcher' ? 'Another page is playing: watching' : '');
       break;
     case 'frame':
-      state.model = message.model;
-      fieldops.lastFrame = message.model;
-      fieldops.frames += 1;
-      menu.render(message.model);
+      onFrame(message.model);
+      break;
+    case 'world':
+      state.world = message;
+      mission.setWorld(message);
+      break;
+    case 'watch':
+      fieldops.watch = message.on;
       break;
     case 'error':
       fieldops.errors.push(message);
@@ -68,12 +144,20 @@ const connection = new Connection({
   },
   onState: (value) => {
     fieldops.connected = value === 'open';
+    document.body.classList.toggle('disconnected', value !== 'open');
     if (value !== 'open') showStatus('Connection lost: reconnecting…');
     else if (state.role !== 'watcher') showStatus('');
   },
 });
+fieldops.send = (message) => connection.send(message);
+fieldops.lookMode = () => input.lookMode();
 
-window.addEventListener('resize', () => connection.send({ type: 'resize', ...viewport() }));
+window.addEventListener('resize', () => {
+  mission.resize();
+  state.dirty = true;
+  connection.send({ type: 'resize', ...viewport() });
+});
 document.addEventListener('visibilitychange', () => {
   connection.send({ type: document.visibilityState === 'hidden' ? 'background' : 'foreground' });
 });
+window.addEventListener('pagehide', () => connection.send({ type: 'background' }));

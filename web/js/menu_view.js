@@ -39,6 +39,7 @@ export class MenuView {
     }
     let loose = this.root.querySelector('.texts');
     (model.texts || []).forEach((text, index) => {
+      if (this.actions.hiddenText && this.actions.hiddenText(text)) return;
       const id = 't:' + index;
       seen.add(id);
       let element = this.elements.get(id);

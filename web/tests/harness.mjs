@@ -138,6 +138,13 @@ export async function clickControl(page, name, options = {}) {
   const button = page.locator(`[data-control="${name}"]:not([disabled])`).first();
   await button.waitFor({ state: 'visible', timeout: options.timeout ?? 15000 });
   await button.click(options);
+  // A person's next press comes a moment later; the game's screens run a frame or two first.
+  await settle(page);
+}
+
+/// Lets a few of the game's frames pass (they run in real time).
+export async function settle(page, ms = 200) {
+  await page.waitForTimeout(ms);
 }
 
 export async function shoot(page, dir, name) {
