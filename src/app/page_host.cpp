@@ -7,6 +7,7 @@
 
 #include "app/game_host.h"
 
+#include "engine/pointer_router.h"
 #include "kits/input/touch_input.h"
 #include "serve/world_message.h"
 #include "view/control_press.h"
@@ -102,20 +103,34 @@ void PageHost::Handle(serve::ConnectionId id, const serve::PageMessage& message)
   namespace page = serve::page;
   std::visit(Overloaded{
                  [&](const page::Hello& hello) {
-                   screenWidth_ = hello.width;
-                   screenHeight_ = hello.height;
                    touch_ = hello.touch;
+                   LayOutFor(hello.width, hello.height);
                  },
-                 [&](const page::Resize& resize) {
-                   screenWidth_ = resize.width;
-                   screenHeight_ = resize.height;
-                 },
+                 [&](const page::Resize& resize) { LayOutFor(resize.width, resize.height); },
                  [&](const page::Press& press) {
                    std::string why;
                    if (!PressKey(press.key, why)) Reply(id, "press", why);
                  },
-                 [&](const page::PressAt&) { Reply(id, "press_at", "pressing at a point is not available yet"); },
-                 [&](const page::Pointer&) {},
+                 [&](const page::PressAt& press) {
+                   const PointerRouter::Result result = PointerRouter::current().PressAt({press.x, press.y});
+                   if (!result.pressed()) Reply(id, "press_at", "nothing there takes a press");
+                 },
+                 [&](const page::Pointer& pointer) {
+                   PointerRouter& router = PointerRouter::current();
+                   const Vector2 point{pointer.x, pointer.y};
+                   switch (pointer.phase) {
+                     case page::PointerPhase::Down:
+                       router.PointerDown(pointer.id, point);
+                       break;
+                     case page::PointerPhase::Move:
+                       router.PointerMove(pointer.id, point);
+                       break;
+                     case page::PointerPhase::Up:
+                     case page::PointerPhase::Cancel:
+                       router.PointerUp(pointer.id, point);
+                       break;
+                   }
+                 },
                  [&](const page::Hold& hold) {
                    switch (hold.key) {
                      case page::HeldKey::Fire:
@@ -153,6 +168,14 @@ void PageHost::Handle(serve::ConnectionId id, const serve::PageMessage& message)
                  [&](const page::Watch& watch) { SetWatch(watch.on, watch.speed); },
              },
              message);
+}
+
+void PageHost::LayOutFor(int width, int height) {
+  // The page draws the screen 1:1: the game lays its screens out for the page's own size.
+  screenWidth_ = width;
+  screenHeight_ = height;
+  host_.engine().SetScreenSize(width, height);
+  lastModel_.clear();
 }
 
 bool PageHost::PressKey(const std::string& key, std::string& why) {

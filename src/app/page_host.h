@@ -56,6 +56,7 @@ class PageHost final : public serve::ServerHandler {
   void Handle(serve::ConnectionId id, const serve::PageMessage& message);
   void Reply(serve::ConnectionId id, const std::string& type, const std::string& error);
   void SendWelcome(serve::ConnectionId id);
+  void LayOutFor(int width, int height);
   /// The world message when the mission's world is new or changed.
   void SendWorld();
   /// Presses / sets the control with this key on the screen now; false with the reason in `why`.

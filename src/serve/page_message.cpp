@@ -172,6 +172,7 @@ PageMessageResult ReadPageMessage(std::string_view text) {
     } else {
       fields.Fail("phase", "must be down, move, up or cancel");
     }
+    // Ids from 0: the engine keeps -1 for taps of its own.
     pointer.id = fields.Integer("id", 0, 1 << 30);
     pointer.x = fields.Number("x", -side, side);
     pointer.y = fields.Number("y", -side, side);

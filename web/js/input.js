@@ -9,7 +9,8 @@ const MOVE_KEYS = {
 };
 
 export class DesktopInput {
-  constructor(surface, { send, model, onFirstPress }) {
+  constructor(surface, { send, model, onFirstPress, touch }) {
+    this.touch = touch;
     this.surface = surface;
     this.send = send;
     this.model = model;
@@ -24,6 +25,8 @@ export class DesktopInput {
   }
 
   inMission() {
+    // A touch device plays with the game's own on-screen controls instead.
+    if (this.touch()) return false;
     const model = this.model();
     return Boolean(model && model.hud && model.world);
   }

@@ -46,6 +46,10 @@ const menu = new MenuView(document.getElementById('screen'), {
     connection.send({ type: 'press', key });
   },
   setValue: (key, value) => connection.send({ type: 'set', key, value }),
+  pointer: (phase, event) => {
+    sound.unlock();
+    connection.send({ type: 'pointer', phase, id: pointerId(event), x: event.clientX, y: event.clientY });
+  },
   touchDevice: () => state.touch,
   hiddenText: (text) => Boolean(state.model && state.model.hud) && HUD_TEXTS.has(text.name),
 });
@@ -53,7 +57,27 @@ const input = new DesktopInput(canvas, {
   send: (message) => connection.send(message),
   model: () => state.model,
   onFirstPress: () => sound.unlock(),
+  touch: () => state.touch,
 });
+
+// The page's pointer ids can be any number; the game's are small and never -1.
+const pointerIds = new Map();
+function pointerId(event) {
+  if (!pointerIds.has(event.pointerId)) pointerIds.set(event.pointerId, pointerIds.size % 1000);
+  return pointerIds.get(event.pointerId);
+}
+
+// A finger on the view itself (not on a drawn control) goes to whatever the game has there: the
+// look area on a phone.
+for (const phase of ['down', 'move', 'up', 'cancel']) {
+  canvas.addEventListener('pointer' + phase, (event) => {
+    if (event.pointerType !== 'touch') return;
+    if (phase === 'down') canvas.setPointerCapture(event.pointerId);
+    else if (phase === 'move' && !canvas.hasPointerCapture(event.pointerId)) return;
+    sound.unlock();
+    connection.send({ type: 'pointer', phase, id: pointerId(event), x: event.clientX, y: event.clientY });
+  });
+}
 
 function viewport() {
   return { width: Math.round(window.innerWidth), height: Math.round(window.innerHeight) };

@@ -92,6 +92,21 @@ export class MenuView {
         this.actions.setValue(element.dataset.key, value);
       });
       element.append(caption, input);
+    } else if (control.kind === 'touch') {
+      // A held control (a fire button, a stick): each finger by its pointer id, down, moves and
+      // up where it is, so several can be held at once.
+      element = document.createElement('button');
+      element.type = 'button';
+      element.addEventListener('pointerdown', (event) => {
+        event.preventDefault();
+        element.setPointerCapture(event.pointerId);
+        this.actions.pointer('down', event);
+      });
+      element.addEventListener('pointermove', (event) => {
+        if (element.hasPointerCapture(event.pointerId)) this.actions.pointer('move', event);
+      });
+      element.addEventListener('pointerup', (event) => this.actions.pointer('up', event));
+      element.addEventListener('pointercancel', (event) => this.actions.pointer('cancel', event));
     } else {
       element = document.createElement('button');
       element.type = 'button';
