@@ -6,6 +6,12 @@ target_compile_options(fieldops_options INTERFACE
   -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual
   # Same floating-point results on every build, sanitizers or not.
   -ffp-contract=off)
+# No path of the source or build tree ends up in the program (__FILE__, assertions, sanitizer
+# reports, debug info name files from the top of the tree). The build tree's map comes last so it
+# wins where it lies inside the source tree.
+add_compile_options(
+  "-ffile-prefix-map=${PROJECT_SOURCE_DIR}/="
+  "-ffile-prefix-map=${PROJECT_BINARY_DIR}/=")
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # g++ coroutines are reported under -Wpedantic in a few headers; keep the rest.
   target_compile_options(fieldops_options INTERFACE -fcoroutines)
