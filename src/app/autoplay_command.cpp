@@ -63,9 +63,12 @@ AutoplayResult RunAutoplay(const AutoplayOptions& options, const GameRegistrar& 
   int forwarded = 0;
   const Debug::SinkId sink = Debug::AddSink([&err, &forwarded, &options](LogType type, std::string_view message) {
     if (type == LogType::Log) return;
-    if (forwarded == kMaxForwardedLogLines) err << (options.progressBar ? "\n" : "") << "log: (more lines not shown)\n";
+    const char* kind = type == LogType::Warning ? "warning: " : "error: ";
+    if (forwarded == kMaxForwardedLogLines) {
+      err << (options.progressBar ? "\n" : "") << "fieldops: " << kind << "(more lines not shown)\n";
+    }
     if (forwarded++ >= kMaxForwardedLogLines) return;
-    err << (options.progressBar ? "\n" : "") << "log: " << message << '\n';
+    err << (options.progressBar ? "\n" : "") << "fieldops: " << kind << message << '\n';
   });
   struct SinkGuard {
     Debug::SinkId id;

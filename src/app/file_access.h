@@ -25,4 +25,11 @@ inline constexpr std::size_t kMaxFileBytes = 64u * 1024u * 1024u;
 // blocking on a pipe) or a file over `maxBytes`.
 std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path, std::size_t maxBytes = kMaxFileBytes);
 
+// Everything on standard input, to its end (a pipe, a file or a terminal). Throws FileError for a
+// read error or more than `maxBytes`.
+std::vector<std::uint8_t> ReadStandardInput(std::size_t maxBytes = kMaxFileBytes);
+
+// Writes all of `bytes` to standard output; false when they could not all be written.
+bool WriteStandardOutput(std::span<const std::uint8_t> bytes);
+
 }  // namespace fieldops

@@ -1,11 +1,12 @@
 // The `fieldops` executable: each command registers itself on the command line here.
 
-#include <exception>
-#include <iostream>
+#include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "app/autoplay_command.h"
+#include "app/cli.h"
 #include "app/play_command.h"
 #include "app/report_command.h"
 #include "app/save_command.h"
@@ -13,20 +14,13 @@
 
 int main(int argc, char** argv) {
   CLI::App app{"fieldops: the game, its autoplay bot and its save-file tools"};
+  fieldops::SetUpCommandLine(app);
   app.require_subcommand(1);
   int exitCode = 0;
-  fieldops::RegisterSaveCommand(app, exitCode);
   fieldops::RegisterPlayCommand(app, exitCode);
   fieldops::RegisterAutoplayCommand(app, exitCode);
+  fieldops::RegisterSaveCommand(app, exitCode);
   fieldops::RegisterServeCommand(app, exitCode);
   fieldops::RegisterReportCommand(app, exitCode);
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& error) {
-    return app.exit(error);
-  } catch (const std::exception& error) {
-    std::cerr << "fieldops: " << error.what() << '\n';
-    return 1;
-  }
-  return exitCode;
+  return fieldops::RunCommandLine(app, std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), exitCode);
 }

@@ -142,11 +142,13 @@ int RunScriptedSession(const HostOptions& options, const GameRegistrar& registra
   out << last;
   EndLine(out, session->TakeNotices());
   std::string line;
+  int failed = 0;
   while (!host.finished() && std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     out << "> " << line << '\n';
     const CommandResult result = session->runner.Run(line);
     EndLine(out, result.ok ? result.output : "error: " + result.output);
+    if (!result.ok) ++failed;
     if (result.quit) break;
     if (result.waitSeconds) {
       host.Advance(*result.waitSeconds);
@@ -166,6 +168,11 @@ int RunScriptedSession(const HostOptions& options, const GameRegistrar& registra
     out << "the game has quit\n";
   }
   out.flush();
+  // The game saved as usual; the script still did not do all it asked for.
+  if (failed > 0) {
+    std::cerr << "fieldops: " << failed << (failed == 1 ? " command" : " commands") << " of the script failed\n";
+    return 1;
+  }
   return 0;
 }
 

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/cli.h"
 #include "app/data_folder.h"
 #include "app/file_access.h"
 #include "engine/storage.h"
@@ -25,17 +26,27 @@ struct SaveFileLayout {
   const char* name;
   std::vector<SaveRootKind> kinds;
   const char* holds;
+  /// What `show` calls each message.
+  std::vector<const char*> meanings;
 };
 
 const SaveFileLayout kSaveFiles[] = {
     {"GlobalDataFile.file",
      {SaveRootKind::Settings, SaveRootKind::Int32, SaveRootKind::Int32, SaveRootKind::Int32},
-     "a profile file holds 4 (settings, int, int, int)"},
-    {"LevelDetailsFile.file", {SaveRootKind::Levels}, "a level file holds 1 (levels)"},
-    {"WeaponDetailsFile.file", {SaveRootKind::Weapons}, "a weapon file holds 1 (weapons)"},
+     "a profile file holds 4 (settings, int, int, int)",
+     {"settings", "coins", "grenades", "selectedSection"}},
+    {"LevelDetailsFile.file", {SaveRootKind::Levels}, "a level file holds 1 (levels)", {"levels"}},
+    {"WeaponDetailsFile.file", {SaveRootKind::Weapons}, "a weapon file holds 1 (weapons)", {"weapons"}},
 };
 
-void Report(const fs::path& file, const std::string& what) { std::cerr << file.string() << ": " << what << '\n'; }
+// Names a file or "-" (standard input or output) in the messages.
+std::string Shown(const fs::path& file) { return file == "-" ? std::string("standard input") : file.string(); }
+
+void Report(const fs::path& file, const std::string& what) { std::cerr << "fieldops: " << Shown(file) << ": " << what << '\n'; }
+
+std::vector<std::uint8_t> ReadInput(const fs::path& file) {
+  return file == "-" ? ReadStandardInput() : ReadFileBytes(file);
+}
 
 int Printed() {
   std::cout.flush();
@@ -50,7 +61,7 @@ int Decode(const fs::path& file) {
   std::vector<std::uint8_t> bytes;
   std::vector<SaveRoot> roots;
   try {
-    bytes = ReadFileBytes(file);
+    bytes = ReadInput(file);
     roots = DecodeMessages(bytes);
   } catch (const FileError& error) {
     Report(file, error.what());
@@ -66,7 +77,7 @@ int Decode(const fs::path& file) {
 int Encode(const fs::path& document, const fs::path& out) {
   std::vector<std::uint8_t> bytes;
   try {
-    const std::vector<std::uint8_t> text = ReadFileBytes(document);
+    const std::vector<std::uint8_t> text = ReadInput(document);
     const std::vector<SaveRoot> roots =
         DocumentRoots(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
     bytes = EncodeMessages(roots);
@@ -78,6 +89,11 @@ int Encode(const fs::path& document, const fs::path& out) {
     return 1;
   } catch (const std::invalid_argument& error) {
     Report(document, error.what());
+    return 1;
+  }
+  if (out == "-") {
+    if (WriteStandardOutput(bytes)) return 0;
+    std::cerr << "fieldops: cannot write to standard output\n";
     return 1;
   }
   try {
@@ -136,7 +152,11 @@ bool ShowFile(const fs::path& path, const SaveFileLayout& layout, std::string& e
     entry = ErrorEntry(reason, offset);
     return false;
   }
-  entry = DocumentJson(roots);
+  // The values under what they mean to the game; `save decode` keeps the file's own form.
+  const nlohmann::json document = nlohmann::json::parse(DocumentJson(roots));
+  nlohmann::json named = nlohmann::json::object();
+  for (std::size_t i = 0; i < layout.meanings.size(); ++i) named[layout.meanings[i]] = document["values"][i];
+  entry = named.dump();
   return true;
 }
 
@@ -179,16 +199,20 @@ void RegisterSaveCommand(CLI::App& app, int& exitCode) {
   auto args = std::make_shared<Arguments>();
 
   CLI::App* decode = save->add_subcommand("decode", "Print the messages of a save file as one JSON document");
-  decode->add_option("FILE", args->file, "the save file")->required();
+  decode->add_option("FILE", args->file, "the save file; - reads standard input")->required();
   decode->callback([args, &exitCode] { exitCode = Decode(args->file); });
 
   CLI::App* encode = save->add_subcommand("encode", "Write the messages a JSON document describes to a save file");
-  encode->add_option("JSON", args->document, "the document, as `save decode` prints it")->required();
-  encode->add_option("OUT", args->out, "the save file to write (replaced atomically)")->required();
+  encode->add_option("JSON", args->document, "the document, as `save decode` prints it; - reads standard input")
+      ->required();
+  encode->add_option("OUT", args->out, "the save file to write (replaced atomically); - writes standard output")
+      ->required();
   encode->callback([args, &exitCode] { exitCode = Encode(args->document, args->out); });
 
-  CLI::App* show = save->add_subcommand("show", "Print the three save files of a data folder as one JSON document");
-  show->add_option("--data-dir", args->dataDir, "the data folder (default: $XDG_DATA_HOME/fieldops or ~/.local/share/fieldops)");
+  CLI::App* show = save->add_subcommand(
+      "show", "Print the three save files of a data folder as one JSON document, each value under its meaning "
+              "(coins, grenades, selectedSection, settings, levels, weapons)");
+  AddDataDirOption(*show, args->dataDir);
   show->callback([args, &exitCode] { exitCode = Show(args->dataDir); });
 }
 

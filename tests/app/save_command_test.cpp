@@ -13,6 +13,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -133,7 +134,7 @@ TEST_F(SaveCommandTest, BadSaveFilesFailWithOneLineNamingFileAndOffset) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(Lines(result.err), 1u) << result.err;
-    EXPECT_EQ(result.err.rfind(file.string() + ": ", 0), 0u) << result.err;
+    EXPECT_EQ(result.err.rfind("fieldops: " + file.string() + ": ", 0), 0u) << result.err;
     EXPECT_NE(result.err.find(c.reason), std::string::npos) << result.err;
   }
 }
@@ -162,7 +163,7 @@ TEST_F(SaveCommandTest, BadDocumentsFailAndLeaveTheOldFileWhole) {
     const Result result = Run({"save", "encode", document.string(), out.string()});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(Lines(result.err), 1u) << result.err;
-    EXPECT_EQ(result.err.rfind(document.string() + ": ", 0), 0u) << result.err;
+    EXPECT_EQ(result.err.rfind("fieldops: " + document.string() + ": ", 0), 0u) << result.err;
     EXPECT_NE(result.err.find(c.reason), std::string::npos) << result.err;
     EXPECT_EQ(ReadText(out), old);
   }
@@ -180,7 +181,7 @@ TEST_F(SaveCommandTest, AnOutputThatCannotBeWrittenFailsNamingItAndLeavesNoTempo
     SCOPED_TRACE(out.string());
     const Result result = Run({"save", "encode", document.string(), out.string()});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err.rfind(out.string() + ": ", 0), 0u) << result.err;
+    EXPECT_EQ(result.err.rfind("fieldops: " + out.string() + ": ", 0), 0u) << result.err;
   }
   EXPECT_EQ(ReadText(dir_ / "taken" / "keep"), "x");
   for (const auto& entry : fs::directory_iterator(dir_)) {
@@ -196,14 +197,19 @@ TEST_F(SaveCommandTest, ShowPrintsTheThreeFilesOfTheDataFolder) {
   ASSERT_EQ(result.exitCode, 0) << result.err;
   const auto shown = nlohmann::json::parse(result.out);
   ASSERT_EQ(shown.size(), 3u);
-  for (const char* name : {"GlobalDataFile.file", "LevelDetailsFile.file", "WeaponDetailsFile.file"}) {
+  // Each message under what it means to the game, in the file's order.
+  const std::pair<const char*, std::vector<const char*>> files[] = {
+      {"GlobalDataFile.file", {"settings", "coins", "grenades", "selectedSection"}},
+      {"LevelDetailsFile.file", {"levels"}},
+      {"WeaponDetailsFile.file", {"weapons"}},
+  };
+  for (const auto& [name, meanings] : files) {
     SCOPED_TRACE(name);
-    auto expected = nlohmann::json::parse(ReadText(kFixtures / (std::string(name) + ".json")));
-    auto entry = shown.at(name);
-    entry.erase("lists");
-    EXPECT_EQ(entry, expected);
+    const auto expected = nlohmann::json::parse(ReadText(kFixtures / (std::string(name) + ".json")));
+    const auto& entry = shown.at(name);
+    ASSERT_EQ(entry.size(), meanings.size()) << entry;
+    for (std::size_t i = 0; i < meanings.size(); ++i) EXPECT_EQ(entry.at(meanings[i]), expected["values"][i]);
   }
-  EXPECT_EQ(shown["LevelDetailsFile.file"]["lists"], nlohmann::json::parse(R"([{"capacity":8,"version":5}])"));
 }
 
 TEST_F(SaveCommandTest, ShowMarksMissingAndBrokenFilesAndFailsOnlyForBrokenOnes) {
@@ -242,7 +248,7 @@ TEST_F(SaveCommandTest, ShowDefaultsToTheUsersDataFolder) {
   fs::copy_file(kFixtures / "GlobalDataFile.file", dir_ / "xdg" / "fieldops" / "GlobalDataFile.file");
   const Result xdg = Run({"save", "show"}, {"XDG_DATA_HOME=" + (dir_ / "xdg").string()});
   ASSERT_EQ(xdg.exitCode, 0) << xdg.err;
-  EXPECT_TRUE(nlohmann::json::parse(xdg.out)["GlobalDataFile.file"].contains("messages"));
+  EXPECT_TRUE(nlohmann::json::parse(xdg.out)["GlobalDataFile.file"].contains("coins"));
 
   fs::create_directories(dir_ / "home" / ".local" / "share" / "fieldops");
   const Result home = Run({"save", "show"}, {"XDG_DATA_HOME=", "HOME=" + (dir_ / "home").string()});

@@ -36,9 +36,11 @@ TEST(AutoplayTest, ThirtyMissionsFromAFreshFolderOpenTheSecondSection) {
   const ProcessResult run = RunFieldops({"autoplay", "--data-dir", data.string(), "--missions", "30"}, folder.path());
   const Json summary = Summary(run);
   ASSERT_TRUE(summary.is_object());
-  // Every warning and error of the game's log reaches stderr as a "log:" line: thirty missions
-  // of the shipped content must raise none (no missing sound, no missing reference).
-  EXPECT_EQ(run.err.find("log: "), std::string::npos) << run.err;
+  // Every warning and error of the game's log reaches stderr as a "fieldops: warning:" or
+  // "fieldops: error:" line: thirty missions of the shipped content must raise none (no missing
+  // sound, no missing reference).
+  EXPECT_EQ(run.err.find("fieldops: warning: "), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("fieldops: error: "), std::string::npos) << run.err;
 
   std::set<std::string> keys;
   for (const auto& [key, value] : summary.items()) keys.insert(key);
@@ -71,10 +73,10 @@ TEST(AutoplayTest, ThirtyMissionsFromAFreshFolderOpenTheSecondSection) {
   ASSERT_EQ(shown.exitCode, 0) << shown.err;
   const Json files = Json::parse(shown.out, nullptr, false);
   ASSERT_FALSE(files.is_discarded()) << shown.out;
-  // The profile's second message is the coin balance the summary reports; the level file holds
-  // the open levels it reports.
-  EXPECT_EQ(files["GlobalDataFile.file"]["values"][1], summary["coins"]);
-  const Json& sections = files["LevelDetailsFile.file"]["values"][0];
+  // The profile holds the coin balance the summary reports; the level file holds the open
+  // levels it reports.
+  EXPECT_EQ(files["GlobalDataFile.file"]["coins"], summary["coins"]);
+  const Json& sections = files["LevelDetailsFile.file"]["levels"];
   ASSERT_EQ(sections.size(), summary["open_levels"].size());
   for (std::size_t s = 0; s < sections.size(); ++s) {
     EXPECT_EQ(sections[s]["totalUnlockedLevels"], summary["open_levels"][s]) << "section " << s;

@@ -35,7 +35,10 @@ TEST(PlayScriptTest, APipedSessionReachesAMissionAndWinsIt) {
   const std::string script = MissionScript();
   const ProcessResult run =
       RunFieldops({"play", "--data-dir", (folder.path() / "data").string(), "--seed", "3"}, folder.path(), &script);
-  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // The shots the script fires after the win find no enemy: a script with failed commands ends
+  // with exit 1, after saving.
+  ASSERT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_NE(run.err.find("commands of the script failed"), std::string::npos) << run.err;
   EXPECT_NE(run.out.find("== Consent =="), std::string::npos);
   EXPECT_NE(run.out.find("link: https://"), std::string::npos);
   EXPECT_NE(run.out.find("== MainMenu =="), std::string::npos);

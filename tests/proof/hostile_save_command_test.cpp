@@ -74,7 +74,7 @@ TEST_F(HostileSaveCommand, DecodeRefusesEachHostileFileInOneLineNamingIt) {
     EXPECT_EQ(result.exitCode, 1) << result.Describe();
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(Lines(result.err), 1u) << result.err;
-    EXPECT_EQ(result.err.rfind(file.string() + ": ", 0), 0u) << result.err;
+    EXPECT_EQ(result.err.rfind("fieldops: " + file.string() + ": ", 0), 0u) << result.err;
     EXPECT_NE(result.err.find(c.reason), std::string::npos) << result.err;
     EXPECT_EQ(Fingerprint(file), before);
   }
@@ -110,13 +110,13 @@ TEST_F(HostileSaveCommand, ShowReportsTheBadFileShowsTheGoodOnesAndChangesNothin
     EXPECT_EQ(result.signal, 0) << result.Describe();
     EXPECT_EQ(result.exitCode, 1) << result.Describe();
     EXPECT_EQ(Lines(result.err), 1u) << result.err;
-    EXPECT_EQ(result.err.rfind((folder / kLevelFile).string() + ": ", 0), 0u) << result.err;
+    EXPECT_EQ(result.err.rfind("fieldops: " + (folder / kLevelFile).string() + ": ", 0), 0u) << result.err;
     EXPECT_NE(result.err.find(c.reason), std::string::npos) << result.err;
     const auto shown = nlohmann::json::parse(result.out, nullptr, false);
     ASSERT_TRUE(shown.is_object()) << result.out;
     EXPECT_TRUE(shown[std::string(kLevelFile)].contains("error")) << result.out;
-    EXPECT_TRUE(shown[std::string(kProfileFile)].contains("messages")) << result.out;
-    EXPECT_TRUE(shown[std::string(kWeaponFile)].contains("messages")) << result.out;
+    EXPECT_TRUE(shown[std::string(kProfileFile)].contains("coins")) << result.out;
+    EXPECT_TRUE(shown[std::string(kWeaponFile)].contains("weapons")) << result.out;
 
     EXPECT_EQ(Fingerprint(folder / kLevelFile), before);
     EXPECT_EQ(ReadText(folder / kProfileFile), ReadText(kFixtures / kProfileFile));
@@ -166,7 +166,7 @@ TEST_F(HostileSaveCommand, EncodeRefusesHostileDocumentsAndKeepsTheOldFile) {
     EXPECT_EQ(result.signal, 0) << result.Describe();
     EXPECT_EQ(result.exitCode, 1) << result.Describe();
     EXPECT_EQ(Lines(result.err), 1u) << result.err;
-    EXPECT_EQ(result.err.rfind(document.string() + ": ", 0), 0u) << result.err;
+    EXPECT_EQ(result.err.rfind("fieldops: " + document.string() + ": ", 0), 0u) << result.err;
     EXPECT_NE(result.err.find(c.reason), std::string::npos) << result.err;
     EXPECT_EQ(ReadText(out), good);
   }
