@@ -51,7 +51,9 @@ TEST(ScreenModelSchemaTest, RealScreensMatchTheSchema) {
   script += "wait 3\nlook --json\n";  // the end screen
   const ProcessResult run =
       RunFieldops({"play", "--data-dir", (folder.path() / "data").string(), "--seed", "3"}, folder.path(), &script);
-  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // The shots fired after the win find no enemy; a script with failed commands exits 1.
+  ASSERT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_NE(run.err.find("commands of the script failed"), std::string::npos) << run.err;
   const std::vector<std::string> lines = JsonLines(run.out);
   ASSERT_EQ(lines.size(), 8u) << run.out;
 
