@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 
+#include "app/cli.h"
 #include "app/content_registrar.h"
 #include "app/page_files.h"
 #include "app/page_host.h"
@@ -191,8 +192,8 @@ void RegisterServeCommand(CLI::App& app, int& exitCode) {
   command->add_option("--port", args->port, "the port (default 8080; 0 takes a free one)");
   command->add_option("--host", args->address,
                       "the address to listen on (default: loopback only; 0.0.0.0 answers on every address)");
-  command->add_option("--data-dir", args->host.dataDir,
-                      "the data folder (default: $XDG_DATA_HOME/fieldops or ~/.local/share/fieldops)");
+  AddDataDirOption(*command, args->host.dataDir);
+  AddContentDirOption(*command, args->host.contentDir);
   command->add_option("--seed", args->host.seed, "seed of the game's random numbers (default 0)");
   command->add_flag("--no-ads", *noAds, "play without the ad service");
   command->add_flag("--bot", args->bot, "watch mode: the autoplay bot plays in the page");

@@ -15,6 +15,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -47,10 +48,43 @@ inline std::optional<std::string> SetprivPath() {
   return std::nullopt;
 }
 
+/// A copy of `program` that "nobody" may run. The build may lie in a folder only its owner may
+/// enter (a clone in root's home, mode 0700), so runs as nobody start a copy in a temporary folder
+/// every user may enter; one copy per program, removed when the test program ends.
+inline std::string CopyForNobody(const std::string& program) {
+  namespace fs = std::filesystem;
+  struct Copies {
+    fs::path folder;
+    std::vector<std::pair<std::string, std::string>> made;
+    ~Copies() {
+      std::error_code ignored;
+      if (!folder.empty()) fs::remove_all(folder, ignored);
+    }
+  };
+  static Copies copies;
+  for (const auto& [original, copy] : copies.made) {
+    if (original == program) return copy;
+  }
+  if (copies.folder.empty()) {
+    copies.folder = fs::temp_directory_path() / ("fieldops-programs-" + std::to_string(::getpid()));
+    fs::remove_all(copies.folder);
+    fs::create_directories(copies.folder);
+    fs::permissions(copies.folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec);
+  }
+  const fs::path copy = copies.folder / (std::to_string(copies.made.size()) + "-" + fs::path(program).filename().string());
+  fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
+  fs::permissions(copy, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                            fs::perms::others_exec);
+  copies.made.emplace_back(program, copy.string());
+  return copy.string();
+}
+
 struct RunOptions {
   /// Entries added to the environment, or replacing an entry of the same name.
   std::vector<std::string> env;
-  /// Run as the "nobody" user (uid and gid 65534, no groups) through setpriv.
+  /// Run as the "nobody" user (uid and gid 65534, no groups) through setpriv, starting a copy of
+  /// the program that nobody may reach (CopyForNobody).
   bool asNobody = false;
   /// Standard input; /dev/null when empty.
   std::optional<std::string> input;
@@ -78,7 +112,7 @@ inline ProcessResult RunProgram(const std::filesystem::path& scratch, const std:
   std::string executable = program;
   if (options.asNobody) {
     executable = SetprivPath().value_or("/usr/bin/setpriv");
-    argStrings = {executable, "--reuid=65534", "--regid=65534", "--clear-groups", "--", program};
+    argStrings = {executable, "--reuid=65534", "--regid=65534", "--clear-groups", "--", CopyForNobody(program)};
   } else {
     argStrings = {program};
   }
