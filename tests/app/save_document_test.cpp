@@ -3,7 +3,11 @@
 
 #include <bit>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +15,39 @@
 
 namespace fieldops {
 namespace {
+
+// Every save file at hand, the reference writer's and one written by the game itself.
+std::vector<std::filesystem::path> SaveFixtures() {
+  std::vector<std::filesystem::path> files;
+  const std::filesystem::path shared = std::filesystem::path(FIELDOPS_SHARED_DIR) / "fixtures" / "save-files";
+  const std::filesystem::path own =
+      std::filesystem::path(FIELDOPS_SOURCE_DIR) / "tests" / "core" / "fixtures" / "fire_rate_in_seconds";
+  for (const auto& entry : std::filesystem::directory_iterator(shared)) {
+    const std::string ext = entry.path().extension().string();
+    if (ext == ".bin" || ext == ".file") files.push_back(entry.path());
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(own)) {
+    if (entry.path().extension() == ".file") files.push_back(entry.path());
+  }
+  return files;
+}
+
+TEST(SaveDocument, EveryFixtureRoundTripsThroughItsDocument) {
+  const std::vector<std::filesystem::path> files = SaveFixtures();
+  ASSERT_GE(files.size(), 13u);
+  for (const std::filesystem::path& file : files) {
+    SCOPED_TRACE(file.filename().string());
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::vector<SaveRoot> roots = DecodeMessages(bytes);
+    const std::string json = DocumentJson(roots);
+    const std::vector<SaveRoot> back = DocumentRoots(json);
+    EXPECT_EQ(back, roots);
+    EXPECT_EQ(DocumentJson(back), json);
+    // The file in today's layout gives the same records again.
+    EXPECT_EQ(DecodeMessages(EncodeMessages(back)), roots);
+  }
+}
 
 TEST(SaveDocument, FloatsUseTheirShortestFormAndSurviveExactly) {
   const float values[] = {0.6f, 1.0f, 0.1f, 37.5f, -0.0f, 1e-45f, 3.4028235e38f, 16777217.0f, 1e10f,
