@@ -51,16 +51,22 @@ void BuildConsentScene(GameContent& content) {
   Canvas& canvas = ui::MakeCanvas("ConsentCanvas");
   GameObject& screen = canvas.gameObject();
   GameObject& background = ui::Node("Background", screen);
+  ui::Backdrop(background);
   GameObject& terms = ui::Node("TermsPanel", screen, false);
-  Text& question = ui::MakeText("TermsText", terms);
+  ui::Backdrop(terms);
+  ui::Window("Window", terms, {1300.0f, 700.0f});
+  Text& question = ui::At(ui::MakeText("TermsText", terms), ui::Anchor::Centre, {0.0f, 120.0f}, {1200.0f, 300.0f});
+  // Its links are pressed where they are written.
+  question.SetRaycastTarget(true);
   question.gameObject().AddComponent<TextWithLinks>(content.data().game.consentText);
   HrefManager& links = question.gameObject().AddComponent<HrefManager>();
   for (const HyperLinkData& link : content.data().game.consentLinks) {
     links.hyperLinkDetails.push_back({link.name, link.url});
   }
-  Button& yes = ui::MakeButton("Yes", terms);
-  Button& no = ui::MakeButton("No", terms);
+  Button& yes = ui::At(ui::MakeButton("Yes", terms), ui::Anchor::Centre, {220.0f, -200.0f}, {360.0f, 130.0f});
+  Button& no = ui::At(ui::MakeButton("No", terms), ui::Anchor::Centre, {-220.0f, -200.0f}, {360.0f, 130.0f});
   GameObject& privacy = ui::Node("PrivacyButton", screen, false);
+  ui::At(privacy, ui::Anchor::BottomLeft, {40.0f, 40.0f}, {140.0f, 120.0f});
 
   UserConsentManager& consent = GameObject::Create("UserConsentManager").AddComponent<UserConsentManager>();
   consent.TermsPanel = &terms;

@@ -88,28 +88,34 @@ void GameContent::MakeTemplates() {
   // --- Level selection ---
   {
     GameObject& card = GameObject::CreateTemplate("SectionCard");
-    card.AddComponent<RectTransform>().SetSizeDelta({420.0f, 300.0f});
+    card.AddComponent<RectTransform>().SetSizeDelta({340.0f, 420.0f});
     card.AddComponent<Button>();
     card.AddComponent<PlayButtonClickSound>();
     SectionItem& item = card.AddComponent<SectionItem>();
     item.mapCard = &card.AddComponent<Image>();
     // The name first: a card is read (and found by a front end) by its section's name.
-    item.sectionNameText = &ui::MakeText("SectionName", card);
-    item.modeUnlockDescription = &ui::MakeText("ModeUnlockDescription", card);
-    item.sectionImage = &ui::MakeImage("SectionImage", card);
-    item.sectionLockedImage = &ui::MakeImage("SectionLockedImage", card);
+    item.sectionNameText = &ui::At(ui::MakeText("SectionName", card), ui::Anchor::Top, {0.0f, -10.0f}, {320.0f, 70.0f});
+    item.modeUnlockDescription =
+        &ui::At(ui::MakeText("ModeUnlockDescription", card), ui::Anchor::Bottom, {0.0f, 10.0f}, {320.0f, 120.0f});
+    item.sectionImage = &ui::At(ui::MakeImage("SectionImage", card), ui::Anchor::Centre, {0.0f, 20.0f}, {300.0f, 180.0f});
+    item.sectionLockedImage =
+        &ui::At(ui::MakeImage("SectionLockedImage", card), ui::Anchor::Centre, {0.0f, 20.0f}, {300.0f, 180.0f});
     item.outlineImage = &ui::Node("Outline", card, false);
+    ui::Stretch(*item.outlineImage);
     sectionCard_ = &card;
   }
   {
     GameObject& button = GameObject::CreateTemplate("LevelButton");
     button.AddComponent<RectTransform>().SetSizeDelta({150.0f, 150.0f});
+    ui::PressArea(button);
     button.AddComponent<Button>();
     button.AddComponent<PlayButtonClickSound>();
     LevelItem& item = button.AddComponent<LevelItem>();
-    item.sectionAndlevelNumberText = &ui::MakeText("Label", button);
+    item.sectionAndlevelNumberText = &ui::At(ui::MakeText("Label", button), ui::Anchor::Centre, {0.0f, 0.0f}, {130.0f, 80.0f});
     item.outlineImage = &ui::Node("Outline", button, false);
-    item.starImage = &ui::Node("Star", button, false);
+    ui::Stretch(*item.outlineImage);
+    item.starImage = &ui::At(ui::MakeImage("Star", button), ui::Anchor::Top, {0.0f, -5.0f}, {50.0f, 50.0f}).gameObject();
+    item.starImage->SetActive(false);
     levelButton_ = &button;
   }
 
@@ -150,10 +156,10 @@ void GameContent::MakeTemplates() {
   }
   {
     GameObject& notice = GameObject::CreateTemplate("PickupNotice");
-    notice.AddComponent<RectTransform>();
+    notice.AddComponent<RectTransform>().SetSizeDelta({440.0f, 60.0f});
     PickUpUIItem& item = notice.AddComponent<PickUpUIItem>();
-    item.pickupImage = &ui::MakeImage("Icon", notice);
-    item.pickupText = &ui::MakeText("Text", notice);
+    item.pickupImage = &ui::At(ui::MakeImage("Icon", notice), ui::Anchor::Left, {0.0f, 0.0f}, {60.0f, 60.0f});
+    item.pickupText = &ui::At(ui::MakeText("Text", notice), ui::Anchor::Right, {0.0f, 0.0f}, {370.0f, 60.0f});
     item.displayTime = data_.drops.noticeSeconds;
     pickupNotice_ = &notice;
   }
@@ -172,12 +178,13 @@ void GameContent::MakeTemplates() {
   // --- Inventory entries ---
   {
     GameObject& entry = GameObject::CreateTemplate("InventoryItem");
-    entry.AddComponent<RectTransform>();
+    entry.AddComponent<RectTransform>().SetSizeDelta({480.0f, 110.0f});
+    ui::PressArea(entry);
     entry.AddComponent<Button>();
     entry.AddComponent<PlayButtonClickSound>();
     WeaponItem& item = entry.AddComponent<WeaponItem>();
-    item.weaponName = &ui::MakeText("Name", entry);
-    item.weaponSprite = &ui::MakeImage("Picture", entry);
+    item.weaponName = &ui::At(ui::MakeText("Name", entry), ui::Anchor::Right, {-20.0f, 0.0f}, {280.0f, 80.0f});
+    item.weaponSprite = &ui::At(ui::MakeImage("Picture", entry), ui::Anchor::Left, {20.0f, 0.0f}, {160.0f, 90.0f});
     weaponItem_ = &entry;
   }
 

@@ -18,10 +18,11 @@ void BuildLoadingScene(GameContent& content) {
 
   Canvas& canvas = ui::MakeCanvas("LoadingCanvas");
   GameObject& screen = canvas.gameObject();
-  Slider& progress = ui::MakeSlider("LoadingSlider", screen, 0.0f, 1.0f, 0.0f);
+  Slider& progress = ui::At(ui::MakeSlider("LoadingSlider", screen, 0.0f, 1.0f, 0.0f), ui::Anchor::Bottom,
+                            {0.0f, 120.0f}, {1400.0f, 60.0f});
   progress.SetInteractable(false);
-  Text& figure = ui::MakeText("LoadingText", screen, "0");
-  Text& tip = ui::MakeText("TipsText", screen);
+  Text& figure = ui::At(ui::MakeText("LoadingText", screen, "0"), ui::Anchor::Bottom, {0.0f, 200.0f}, {300.0f, 70.0f});
+  Text& tip = ui::At(ui::MakeText("TipsText", screen), ui::Anchor::Centre, {0.0f, 60.0f}, {1500.0f, 200.0f});
 
   GameObject& controller = GameObject::Create("Loading");
   LoadingSmoothSceneScript& loading = controller.AddComponent<LoadingSmoothSceneScript>();

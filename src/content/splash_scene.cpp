@@ -17,7 +17,7 @@ void BuildSplashScene(GameContent& content) {
   behaviours.AddComponent<PlayBGMOnStart>();
 
   Canvas& canvas = ui::MakeCanvas("SplashCanvas");
-  Text& status = ui::MakeText("StatusText", canvas.gameObject());
+  Text& status = ui::At(ui::MakeText("StatusText", canvas.gameObject()), ui::Anchor::Centre, {0.0f, 0.0f}, {1200.0f, 120.0f});
   SplashScreen& splash = GameObject::Create("SplashScreen").AddComponent<SplashScreen>();
   splash.timepassStrings = &status;
   splash.nextSceneName = std::string(GlobalStringsContainer::MAINMENU);

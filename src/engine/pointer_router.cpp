@@ -7,6 +7,7 @@
 #include "engine/canvas_group.h"
 #include "engine/game_object.h"
 #include "engine/image.h"
+#include "engine/rect_mask_2d.h"
 #include "engine/rect_transform.h"
 #include "engine/screen.h"
 #include "engine/selectable.h"
@@ -23,6 +24,7 @@ struct UiParts {
   const RectTransform* rect = nullptr;
   const Canvas* canvas = nullptr;
   const CanvasGroup* group = nullptr;
+  bool mask = false;    // an enabled RectMask2D
   bool target = false;  // an enabled graphic with raycastTarget on
 };
 
@@ -40,6 +42,8 @@ UiParts PartsOf(const GameObject& go) {
       parts.target = parts.target || (text.enabled() && text.raycastTarget());
     } else if (c.IsExactly<Canvas>()) {
       if (parts.canvas == nullptr) parts.canvas = static_cast<const Canvas*>(&c);
+    } else if (c.IsExactly<RectMask2D>()) {
+      parts.mask = parts.mask || c.enabled();
     } else if (c.IsExactly<CanvasGroup>()) {
       if (parts.group == nullptr) parts.group = static_cast<const CanvasGroup*>(&c);
     }
@@ -57,6 +61,7 @@ const GameObject* HitIn(const GameObject& go, const detail::LayoutFrame* parent,
                                                 : blocked || !parts.group->blocksRaycasts();
   }
   const detail::LayoutFrame frame = parent == nullptr ? detail::ScreenFrame(go) : detail::ChildFrame(*parent, go, parts.rect);
+  if (parts.mask && !frame.rect.Contains(point)) return nullptr;
   const Transform& t = go.transform();
   for (int i = t.childCount() - 1; i >= 0; --i) {
     const GameObject& child = t.GetChild(i).gameObject();
@@ -309,7 +314,7 @@ PointerRouter::Result PointerRouter::PressAt(Vector2 point) {
   return up;
 }
 
-Vector2 PointerRouter::CentreOf(const Component& control) { return ScreenRectOf(control.gameObject()).center(); }
+Vector2 PointerRouter::CentreOf(const Component& control) { return VisibleRectOf(control.gameObject()).center(); }
 
 const GameObject* PointerRouter::CoveringObject(const Component& control) const {
   const GameObject* hit = Raycast(CentreOf(control));
@@ -325,10 +330,10 @@ std::string PointerRouter::CoveredBy(const Component& control) const {
 PointerRouter::Result PointerRouter::RefuseUnlessReachable(Component& control, Vector2& centre) const {
   Result result;
   result.control = &control;
-  const Rect r = ScreenRectOf(control.gameObject());
+  // Where it shows: a control partly scrolled out of its list is pressed on its visible part.
+  const Rect r = VisibleRectOf(control.gameObject());
   centre = r.center();
-  const Rect screen{0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-  if (!IsShownControl(control) || !(r.width > 0.0f) || !(r.height > 0.0f) || !screen.Contains(centre)) {
+  if (!IsShownControl(control) || !(r.width > 0.0f) || !(r.height > 0.0f)) {
     result.outcome = Outcome::NotShown;
     return result;
   }

@@ -6,8 +6,8 @@
 // What a point reaches. Raycast(point) gives the topmost raycast target under a screen point
 // (pixels, origin top left, y down): an Image or Text with raycastTarget on and a RectTransform
 // of its own, enabled and active, under an enabled root canvas, inside none of whose canvas
-// groups has blocksRaycasts off (up to a group with ignoreParentGroups), and none of whose
-// canvases is disabled. "Topmost" is the draw order of engine/canvas.h: root canvases by
+// groups has blocksRaycasts off (up to a group with ignoreParentGroups), none of whose
+// canvases is disabled, and inside every RectMask2D above it. "Topmost" is the draw order of engine/canvas.h: root canvases by
 // sortingOrder, and inside one the depth-first order, later above earlier, children above their
 // parent. A full-screen image (a backdrop) therefore catches every press meant for what lies
 // beneath it.
@@ -102,7 +102,7 @@ class PointerRouter final : public EngineSystem {
   /// A new scene lets go of every pointer.
   void SceneLoaded(const Scene& scene) override;
 
-  /// The centre of the control's object on the screen.
+  /// The centre of the part of the control's object that shows (VisibleRectOf).
   static Vector2 CentreOf(const Component& control);
   /// The name of what lies on top at the control's centre when that is not the control's
   /// object or something under it; empty when the control is uncovered there, or when nothing
@@ -111,8 +111,8 @@ class PointerRouter final : public EngineSystem {
   /// The covering object itself (null when CoveredBy is empty), for callers that keep the name
   /// in storage of their own.
   const GameObject* CoveringObject(const Component& control) const;
-  /// Taps the control at its centre, refused with NotShown (not showing, no area, centre off
-  /// the screen) or Covered (naming the cover) before anything is sent.
+  /// Taps the control at its centre, refused with NotShown (not showing, or no part of it on
+  /// the screen and inside its masks) or Covered (naming the cover) before anything is sent.
   Result PressControl(Component& control);
   /// Puts pointer `pointerId` down at the control's centre, with the same refusals.
   Result HoldControl(Component& control, int pointerId);

@@ -1,5 +1,7 @@
 #include "engine/rect_transform.h"
 
+#include <algorithm>
+
 #include "engine/game_object.h"
 
 namespace fieldops {
@@ -40,6 +42,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 
 #include "engine/canvas.h"
 #include "engine/canvas_scaler.h"
+#include "engine/rect_mask_2d.h"
 #include "engine/screen.h"
 #include "engine/transform.h"
 
@@ -109,5 +112,28 @@ detail::LayoutFrame FrameOf(const GameObject& go) {
 Rect ScreenRectOf(const RectTransform& rectTransform) { return FrameOf(rectTransform.gameObject()).rect; }
 Rect ScreenRectOf(const GameObject& object) { return FrameOf(object).rect; }
 Vector2 PixelsPerUnitOf(const GameObject& object) { return FrameOf(object).scale; }
+
+namespace {
+
+Rect Intersect(Rect a, Rect b) {
+  const float left = std::max(a.x, b.x);
+  const float top = std::max(a.y, b.y);
+  const float right = std::min(a.x + a.width, b.x + b.width);
+  const float bottom = std::min(a.y + a.height, b.y + b.height);
+  if (!(right > left) || !(bottom > top)) return {left, top, 0.0f, 0.0f};
+  return {left, top, right - left, bottom - top};
+}
+
+}  // namespace
+
+Rect VisibleRectOf(const GameObject& object) {
+  Rect visible = Intersect(
+      FrameOf(object).rect, {0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
+  for (const GameObject* go = object.parentObject(); go != nullptr; go = go->parentObject()) {
+    const RectMask2D* mask = go->GetComponent<RectMask2D>();
+    if (mask != nullptr && mask->enabled()) visible = Intersect(visible, FrameOf(*go).rect);
+  }
+  return visible;
+}
 
 }  // namespace fieldops

@@ -78,6 +78,9 @@ class RectTransform final : public Component {
 Rect ScreenRectOf(const RectTransform& rectTransform);
 /// The same for any object: its RectTransform's rectangle, or the stretched one it has without.
 Rect ScreenRectOf(const GameObject& object);
+/// The part of the object's screen rectangle that shows: inside the screen and inside every
+/// enabled RectMask2D above it (engine/rect_mask_2d.h). Zero width and height when none does.
+Rect VisibleRectOf(const GameObject& object);
 /// Screen pixels per layout unit inside the object (the canvas scale times the local scales).
 Vector2 PixelsPerUnitOf(const GameObject& object);
 

@@ -1,7 +1,9 @@
 #include "view/screen_geometry.h"
 
 #include "engine/control_label.h"
+#include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/pointer_router.h"
 #include "engine/rect_transform.h"
 #include "engine/screen.h"
 
@@ -15,7 +17,10 @@ ScreenRect ModelRectOf(const GameObject& go) {
   return {r.x, r.y, r.width, r.height};
 }
 
-void AppendCoveringName(const Component&, const ScreenRect&, std::string&) {}
+void AppendCoveringName(const Component& widget, const ScreenRect&, std::string& out) {
+  if (Engine::currentOrNull() == nullptr) return;
+  if (const GameObject* cover = PointerRouter::current().CoveringObject(widget)) out.append(cover->name());
+}
 
 void AppendCaptionOf(const GameObject& go, std::string& out) {
   if (const ControlLabel* label = go.GetComponent<ControlLabel>(); label != nullptr && !label->text.empty()) {
