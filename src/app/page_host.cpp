@@ -11,7 +11,6 @@
 #include "kits/input/touch_input.h"
 #include "serve/world_message.h"
 #include "view/control_press.h"
-#include "view/screen_model_json.h"
 
 namespace fieldops {
 
@@ -53,13 +52,13 @@ void PageHost::OnOpen(serve::ConnectionId id) {
   } else {
     watchers_.push_back(id);
   }
+  pages_[id] = Page{};
   SendWelcome(id);
   if (!world_.empty()) server_->Send(id, world_);
-  // The newcomer gets the whole screen with the next frames.
-  lastModel_.clear();
 }
 
 void PageHost::OnClose(serve::ConnectionId id) {
+  pages_.erase(id);
   if (id != player_) {
     std::erase(watchers_, id);
     return;
@@ -70,7 +69,6 @@ void PageHost::OnClose(serve::ConnectionId id) {
     player_ = watchers_.front();
     watchers_.erase(watchers_.begin());
     SendWelcome(player_);
-    lastModel_.clear();
   } else if (!host_.finished() && !host_.inBackground() && !watch_) {
     // Nobody is looking: as a phone does with an app that is closed, the game goes to the
     // background, which saves.
@@ -175,7 +173,6 @@ void PageHost::LayOutFor(int width, int height) {
   screenWidth_ = width;
   screenHeight_ = height;
   host_.engine().SetScreenSize(width, height);
-  lastModel_.clear();
 }
 
 bool PageHost::PressKey(const std::string& key, std::string& why) {
@@ -260,14 +257,21 @@ void PageHost::SendFrames() {
   if (server_ == nullptr || (player_ == 0 && watchers_.empty())) return;
   builder_.Build(model_);
   SendWorld();
-  EncodeScreenModel(model_, json_);
-  if (json_ == lastModel_) return;
-  lastModel_ = json_;
-  ++sequence_;
-  std::string frame = R"({"type":"frame","seq":)" + std::to_string(sequence_) + R"(,"model":)" + json_ + "}";
-  auto shared = std::make_shared<const std::string>(std::move(frame));
-  if (player_ != 0) server_->SendFrame(player_, shared);
-  for (const serve::ConnectionId watcher : watchers_) server_->SendFrame(watcher, shared);
+  if (frames_.Update(model_)) ++sequence_;
+  SendFrame(player_);
+  for (const serve::ConnectionId watcher : watchers_) SendFrame(watcher);
+}
+
+void PageHost::SendFrame(serve::ConnectionId id) {
+  if (id == 0) return;
+  Page& page = pages_[id];
+  // A page still busy with an earlier frame skips this one; it gets the newest when it is free,
+  // so nothing queues behind a slow reader.
+  if (page.seq == sequence_ || !server_->ReadyForFrame(id)) return;
+  frames_.Frame(sequence_, page.screenVersion, json_);
+  page.seq = sequence_;
+  page.screenVersion = frames_.screenVersion();
+  server_->SendFrame(id, std::make_shared<const std::string>(json_));
 }
 
 }  // namespace fieldops

@@ -9,12 +9,14 @@
 // saves) the way a phone does with an app; a page that plays again brings it back.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/bot.h"
 #include "app/player_driver.h"
+#include "serve/frame_encoder.h"
 #include "serve/page_message.h"
 #include "serve/server.h"
 #include "view/screen_model.h"
@@ -59,6 +61,14 @@ class PageHost final : public serve::ServerHandler {
   void LayOutFor(int width, int height);
   /// The world message when the mission's world is new or changed.
   void SendWorld();
+  /// The newest frame to one page, when it can take one.
+  void SendFrame(serve::ConnectionId id);
+
+  /// What a page has been sent.
+  struct Page {
+    std::uint64_t seq = 0;
+    std::uint64_t screenVersion = 0;
+  };
   /// Presses / sets the control with this key on the screen now; false with the reason in `why`.
   bool PressKey(const std::string& key, std::string& why);
   bool SetValue(const std::string& key, float value, std::string& why);
@@ -76,8 +86,9 @@ class PageHost final : public serve::ServerHandler {
   std::uint64_t sequence_ = 0;
   ScreenModelBuilder builder_;
   ScreenModel model_;
+  serve::FrameEncoder frames_;
+  std::map<serve::ConnectionId, Page> pages_;
   std::string json_;
-  std::string lastModel_;
   std::string world_;
   int worldAge_ = 0;
   static constexpr int kWorldRecheckTicks = 30;

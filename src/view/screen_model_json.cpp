@@ -10,7 +10,7 @@ namespace {
 
 class Writer {
  public:
-  explicit Writer(std::string& out) : out_(out) {}
+  explicit Writer(std::string& out, bool hundredths = false) : out_(out), hundredths_(hundredths) {}
 
   void Raw(std::string_view text) { out_ += text; }
   void Key(std::string_view name) {
@@ -72,6 +72,10 @@ class Writer {
       out_ += "null";
     } else {
       char digits[32];
+      if (hundredths_) {
+        value = std::round(value * 100.0f) / 100.0f;
+        if (value == 0.0f) value = 0.0f;  // no "-0"
+      }
       const auto result = std::to_chars(digits, digits + sizeof digits, value);
       out_.append(digits, result.ptr);
     }
@@ -97,6 +101,7 @@ class Writer {
   }
 
   std::string& out_;
+  bool hundredths_ = false;
   bool first_ = true;
 };
 
@@ -308,11 +313,8 @@ void World(Writer& w, const ModelWorld& world) {
   w.Close('}');
 }
 
-}  // namespace
-
-void EncodeScreenModel(const ScreenModel& model, std::string& out) {
-  out.clear();
-  Writer w(out);
+/// The screen's layer: scene, coins, screen, controls and texts, without the closing brace.
+void Screen(Writer& w, const ScreenModel& model) {
   w.Open('{');
   w.Key("scene");
   w.String(model.scene);
@@ -327,6 +329,32 @@ void EncodeScreenModel(const ScreenModel& model, std::string& out) {
   w.Close('}');
   Controls(w, model);
   Texts(w, model);
+}
+
+}  // namespace
+
+void EncodeScreenModel(const ScreenModel& model, std::string& out) {
+  out.clear();
+  Writer w(out);
+  Screen(w, model);
+  if (model.inMission) {
+    Hud(w, model.hud);
+    World(w, model.world);
+  }
+  w.Close('}');
+}
+
+void EncodeScreenModelScreen(const ScreenModel& model, std::string& out) {
+  out.clear();
+  Writer w(out, true);
+  Screen(w, model);
+  w.Close('}');
+}
+
+void EncodeScreenModelMission(const ScreenModel& model, std::string& out) {
+  out.clear();
+  Writer w(out, true);
+  w.Open('{');
   if (model.inMission) {
     Hud(w, model.hud);
     World(w, model.world);

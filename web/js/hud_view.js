@@ -70,12 +70,8 @@ export class HudView {
     this.set(this.weapon, 'weapon', hud.weapon.name || '');
     this.set(this.ammo, 'ammo', hud.weapon.reloading ? 'Reloading…' : `${hud.weapon.ammo} / ${hud.weapon.reserve}`);
     this.set(this.grenades, 'grenades', `Grenades ${hud.grenades}`);
-    let state = '';
-    if (hud.outcome === 'completed') state = 'Mission complete';
-    else if (hud.outcome === 'failed') state = 'Mission failed';
-    else if (hud.dead) state = 'You are down';
-    else if (hud.paused) state = 'Paused';
-    this.set(this.state, 'state', state);
+    // The end screens and the pause panel are the game's own; only a fall needs saying here.
+    this.set(this.state, 'state', hud.dead && hud.outcome === 'running' ? 'You are down' : '');
     this.crosshair.classList.toggle('zoomed', Boolean(hud.zoomed));
     this.drawMinimap(world);
     this.drawIndicators(world, mission);

@@ -141,9 +141,17 @@ function onMessage(message) {
       fieldops.watch = message.watch;
       showStatus(message.role === 'watcher' ? 'Another page is playing: watching' : '');
       break;
-    case 'frame':
-      onFrame(message.model);
+    case 'frame': {
+      // The screen part comes only when it changed; merged with the mission part it is the
+      // model of `look --json`.
+      if (message.screen) {
+        state.screen = message.screen;
+        state.screenVersion = message.screen_version;
+      }
+      if (!state.screen || state.screenVersion !== message.screen_version) break;
+      onFrame({ ...state.screen, ...message.mission });
       break;
+    }
     case 'world':
       state.world = message;
       mission.setWorld(message);
@@ -163,6 +171,7 @@ function onMessage(message) {
 const connection = new Connection({
   onMessage,
   onOpen: () => {
+    state.screen = null;
     connection.send({ type: 'hello', version: PROTOCOL_VERSION, ...viewport(), touch: state.touch });
     if (document.visibilityState === 'hidden') connection.send({ type: 'background' });
   },

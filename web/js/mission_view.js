@@ -25,7 +25,7 @@ export class MissionView {
     this.renderer = new THREE.WebGLRenderer({ canvas, antialias: false, preserveDrawingBuffer: true });
     this.renderer.setPixelRatio(Math.min(window.devicePixelRatio || 1, 2));
     this.scene = new THREE.Scene();
-    this.camera = new THREE.PerspectiveCamera(60, 1, 0.05, 500);
+    this.camera = new THREE.PerspectiveCamera(60, 1, 0.02, 500);
     this.camera.rotation.order = 'YXZ';
     this.scene.add(this.camera);
     this.scene.add(new THREE.HemisphereLight(0xffffff, 0x445544, 1.6));
@@ -84,7 +84,7 @@ export class MissionView {
     this.flashMesh.position.set(0, 0.01, -0.37);
     this.flashMesh.visible = false;
     gun.add(this.flashMesh);
-    gun.position.set(0.16, -0.15, -0.28);
+    gun.position.set(0.2, -0.2, -0.42);
     this.gun = gun;
     this.camera.add(gun);
   }
@@ -276,7 +276,7 @@ export class MissionView {
     }
     this.flash -= dt;
     this.flashMesh.visible = this.flash > 0;
-    this.gun.position.z = -0.28 + (this.flash > 0 ? 0.02 : 0);
+    this.gun.position.z = -0.42 + (this.flash > 0 ? 0.02 : 0);
   }
 
   render() {

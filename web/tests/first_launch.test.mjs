@@ -4,9 +4,13 @@
 import { writeFileSync } from 'node:fs';
 import path from 'node:path';
 
+import { nearestEnemy, turnTowards } from './aim.mjs';
 import {
-  artifactsDir, check, clickControl, launchBrowser, loadPlaywright, openPage, run, settle, shoot, startServer, waitForFrame,
+  artifactsDir, check, clickButton, clickControl, launchBrowser, loadPlaywright, openPage, run, settle, shoot, startServer, waitForFrame,
 } from './harness.mjs';
+
+// A 2-core machine wins level 1-1 well inside this.
+const FIGHT_LIMIT_MS = 150000;
 
 await run('first launch', async () => {
   const playwright = await loadPlaywright();
@@ -19,13 +23,13 @@ await run('first launch', async () => {
     await shoot(page, shots, '01-consent');
     const yes = page.locator('button', { hasText: /^Yes$/ });
     check((await yes.count()) === 1, 'the consent screen has one Yes button');
-    await yes.click();
+    await clickButton(page, yes);
     await waitForFrame(page, (f) => f.scene === 'Splash', { what: 'the splash screen' });
     await shoot(page, shots, '02-splash');
     await waitForFrame(page, (f) => f.scene === 'MainMenu' && f.controls.some((c) => c.name === 'Claim'),
       { what: 'the main menu with the day-1 reward', timeout: 40000 });
     await shoot(page, shots, '03-main-menu-reward');
-    await page.locator('button', { hasText: /^Claim$/ }).click();
+    await clickButton(page, page.locator('button', { hasText: /^Claim$/ }));
     await waitForFrame(page, (f) => !f.controls.some((c) => c.name === 'Claim'), { what: 'the reward claimed' });
     await shoot(page, shots, '04-reward-claimed');
     await clickControl(page, 'CloseReward');
@@ -38,13 +42,62 @@ await run('first launch', async () => {
     await clickControl(page, 'MainMenuPlay');
     await waitForFrame(page, (f) => f.controls.some((c) => c.label === '1-1'), { what: 'the level grid' });
     await shoot(page, shots, '07-levels');
-    await page.locator('button', { hasText: /^1-1$/ }).click();
-    await settle(page);
+    await clickButton(page, page.locator('button', { hasText: /^1-1$/ }));
     await shoot(page, shots, '08-level-chosen');
     await clickControl(page, 'MainMenuPlay');
     const mission = await waitForFrame(page, (f) => f.hud && f.world, { what: 'the mission', timeout: 30000 });
     writeFileSync(path.join(shots, 'mission-frame.json'), JSON.stringify(mission, null, 1));
     await shoot(page, shots, '09-mission');
+
+    // The fight, with the mouse: aim at the nearest enemy from the frame, fire while on target.
+    const fightStarted = Date.now();
+    const mouse = { x: 640, y: 360 };
+    await page.mouse.move(mouse.x, mouse.y);
+    await page.mouse.down();
+    await page.mouse.up();
+    let frame = mission;
+    let shot = 0;
+    while (Date.now() - fightStarted < FIGHT_LIMIT_MS) {
+      frame = await page.evaluate(() => window.fieldops.lastFrame);
+      if (!frame.hud || frame.hud.outcome !== 'running') break;
+      const enemy = nearestEnemy(frame);
+      if (!enemy) {
+        await settle(page, 250);
+        continue;
+      }
+      const target = [enemy.pose.position[0], enemy.pose.position[1] + 1.3, enemy.pose.position[2]];
+      const turn = turnTowards(frame, target);
+      const mode = await page.evaluate(() => window.fieldops.lookMode());
+      const onTarget = turn.off < 1.5;
+      if (mode === 'drag' || onTarget) await page.mouse.down();
+      // Turn in a few steps, as a hand does; under pointer lock the position may leave the window.
+      const steps = Math.max(1, Math.ceil(Math.hypot(turn.dx, turn.dy) / 60));
+      for (let i = 0; i < steps; i += 1) {
+        mouse.x += turn.dx / steps;
+        mouse.y += turn.dy / steps;
+        await page.mouse.move(mouse.x, mouse.y);
+      }
+      await settle(page, onTarget ? 350 : 60);
+      await page.mouse.up();
+      if (mode === 'drag') {
+        // Dragging looks only with a button held: the hand comes back to the middle.
+        mouse.x = 640;
+        mouse.y = 360;
+        await page.mouse.move(mouse.x, mouse.y);
+      }
+      if (frame.hud.weapon.ammo === 0 && !frame.hud.weapon.reloading) await page.keyboard.press('KeyR');
+      if (Date.now() - fightStarted > shot * 10000) {
+        await shoot(page, shots, `10-fight-${String(shot).padStart(2, '0')}`);
+        shot += 1;
+      }
+    }
+    check(frame.hud && frame.hud.outcome === 'completed',
+      `the mission was not won in ${FIGHT_LIMIT_MS / 1000} s: ${JSON.stringify(frame.hud)}`);
+    await shoot(page, shots, '11-mission-won');
+    await clickControl(page, 'Next', { timeout: 20000 });
+    await waitForFrame(page, (f) => f.scene === 'Loading' || (f.hud && f.hud.outcome === 'running'),
+      { what: 'the next level', timeout: 20000 });
+    await shoot(page, shots, '12-next');
     check(problems.length === 0, 'problems on the page:\n' + problems.join('\n'));
   } finally {
     await browser.close();

@@ -135,9 +135,14 @@ export async function waitForFrame(page, predicate, { timeout = 15000, what = 'a
 
 /// Clicks the shown button whose data-control is `name` (the first one when several).
 export async function clickControl(page, name, options = {}) {
-  const button = page.locator(`[data-control="${name}"]:not([disabled])`).first();
+  await clickButton(page, page.locator(`[data-control="${name}"]:not([disabled])`).first(), options);
+}
+
+/// Clicks a button of the page. The click goes to the element itself: where the game's layout
+/// puts two controls on one spot, the game (not the browser's hit test) decides which is on top.
+export async function clickButton(page, button, options = {}) {
   await button.waitFor({ state: 'visible', timeout: options.timeout ?? 15000 });
-  await button.click(options);
+  await button.dispatchEvent('click');
   // A person's next press comes a moment later; the game's screens run a frame or two first.
   await settle(page);
 }
