@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <iostream>
+#include <sstream>
 
 #include "app/version.h"
 
@@ -125,11 +126,15 @@ std::string Describe(const CLI::ParseError& error, const std::vector<CLI::App*>&
   return where + what;
 }
 
-/// Every command's help, depth first, each under its full usage line.
+/// Every command's help, depth first, each under a heading of its full name (which help2man
+/// makes a section of the manual page).
 void PrintAllHelp(const CLI::App& command, const std::string& title, std::ostream& out) {
   for (const CLI::App* sub : command.get_subcommands([](const CLI::App*) { return true; })) {
-    out << '\n' << sub->help(title);
-    PrintAllHelp(*sub, title + " " + sub->get_name(), out);
+    const std::string name = title + " " + sub->get_name();
+    out << '\n' << name << ":\n";
+    std::istringstream help(sub->help(title));
+    for (std::string line; std::getline(help, line);) out << (line.empty() ? "" : "  ") << line << '\n';
+    PrintAllHelp(*sub, name, out);
   }
 }
 

@@ -1,0 +1,28 @@
+# fieldops_manual_page(<target>)
+# The manual page fieldops.1, generated from the program's own --help-all and --version by
+# help2man and installed with it. help2man is optional: without it the build and the install
+# simply have no manual page (and say so once at configure time).
+
+find_program(FIELDOPS_HELP2MAN help2man)
+
+function(fieldops_manual_page target)
+  if(NOT FIELDOPS_HELP2MAN)
+    message(STATUS "help2man not found: the manual page is not built")
+    return()
+  endif()
+  if(CMAKE_CROSSCOMPILING)
+    message(STATUS "cross-compiling: the manual page is not built (help2man runs the program)")
+    return()
+  endif()
+  set(page ${CMAKE_CURRENT_BINARY_DIR}/${target}.1)
+  add_custom_command(
+    OUTPUT ${page}
+    COMMAND ${FIELDOPS_HELP2MAN} --no-info --no-discard-stderr --help-option=--help-all
+            --name=${PROJECT_DESCRIPTION} --section=1 --output=${page} $<TARGET_FILE:${target}>
+    DEPENDS ${target}
+    COMMENT "Writing the manual page ${target}.1"
+    VERBATIM)
+  add_custom_target(${target}_manual ALL DEPENDS ${page})
+  include(GNUInstallDirs)
+  install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endfunction()
