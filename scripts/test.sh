@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-jobs=$(nproc)
+# FIELDOPS_JOBS caps the build and test jobs on a shared machine.
+jobs=${FIELDOPS_JOBS:-$(nproc)}
 cmake --preset test
 cmake --build --preset test -j "$jobs"
 ctest --preset test -j "$jobs"
