@@ -54,7 +54,7 @@ void BuildConsentScene(GameContent& content) {
   ui::Backdrop(background);
   GameObject& terms = ui::Node("TermsPanel", screen, false);
   ui::Backdrop(terms);
-  ui::Window("Window", terms, {1300.0f, 700.0f});
+  ui::Window(terms, {1300.0f, 700.0f});
   Text& question = ui::At(ui::MakeText("TermsText", terms), ui::Anchor::Centre, {0.0f, 120.0f}, {1200.0f, 300.0f});
   // Its links are pressed where they are written.
   question.SetRaycastTarget(true);

@@ -200,6 +200,18 @@ struct TipsData {
   std::vector<std::string> tips;
 };
 
+// --- labels.json ---
+
+struct NamedWords {
+  std::string name;   // the object's name
+  std::string words;  // the control's label, or the value's caption
+};
+
+struct LabelsData {
+  std::vector<NamedWords> controls;
+  std::vector<NamedWords> values;
+};
+
 // --- game.json ---
 
 struct PlayerData {
@@ -252,6 +264,7 @@ struct ContentData {
   EnemiesData enemies;
   RewardsData rewards;
   TipsData tips;
+  LabelsData labels;
   GameData game;
 };
 
@@ -265,6 +278,7 @@ constexpr std::string_view kDrops = "drops.json";
 constexpr std::string_view kEnemies = "enemies.json";
 constexpr std::string_view kRewards = "rewards.json";
 constexpr std::string_view kTips = "tips.json";
+constexpr std::string_view kLabels = "labels.json";
 constexpr std::string_view kGame = "game.json";
 }  // namespace content_files
 

@@ -342,6 +342,32 @@ TipsData ReadTips(const JsonDocument& doc) {
   return out;
 }
 
+// --- labels.json ---
+
+std::vector<NamedWords> ReadNamedWords(const JsonField& list, std::string_view wordsKey) {
+  std::vector<NamedWords> out;
+  const std::size_t n = list.Size(0, 500);
+  for (std::size_t i = 0; i < n; ++i) {
+    const JsonField e = list.At(i);
+    e.AllowOnly({"name", wordsKey});
+    NamedWords entry{e["name"].String(kNameLength), e[wordsKey].String(kNameLength)};
+    for (const NamedWords& earlier : out) {
+      if (earlier.name == entry.name) e["name"].Fail("is named twice");
+    }
+    out.push_back(std::move(entry));
+  }
+  return out;
+}
+
+LabelsData ReadLabels(const JsonDocument& doc) {
+  const JsonField root = doc.Root();
+  root.AllowOnly({"controls", "values"});
+  LabelsData out;
+  out.controls = ReadNamedWords(root["controls"], "label");
+  out.values = ReadNamedWords(root["values"], "caption");
+  return out;
+}
+
 // --- game.json ---
 
 SliderRange ReadRange(const JsonField& f, float mustHold) {
@@ -669,6 +695,7 @@ ContentData LoadContent(const ContentSource& source) {
   c.enemies = ReadEnemies(source.Read(kEnemies));
   c.rewards = ReadRewards(source.Read(kRewards));
   c.tips = ReadTips(source.Read(kTips));
+  c.labels = ReadLabels(source.Read(kLabels));
   c.game = ReadGame(source.Read(kGame));
   CheckLevels(c);
   CheckWeapons(c);

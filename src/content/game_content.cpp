@@ -1,9 +1,11 @@
 #include "content/game_content.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <stdexcept>
 #include <utility>
 
+#include "content/captions.h"
 #include "content/content_source.h"
 #include "content/scene_builders.h"
 #include "core/global_game_manager.h"
@@ -20,6 +22,9 @@ GameContent::GameContent(ContentData data, std::shared_ptr<RewardClock> rewardCl
     : data_(std::move(data)), rewardClock_(std::move(rewardClock)) {
   MakeSectionAssets();
   MakeTemplates();
+  for (GameObject* t : {sectionCard_.get(), levelButton_.get(), weaponItem_.get(), pickupNotice_.get()}) {
+    if (t != nullptr) ApplyCaptions(data_.labels, *t);
+  }
   MakeDataAssets();
 }
 
@@ -162,11 +167,26 @@ GameContent& RegisterGame(Engine& engine, const ContentOptions& options) {
   if (options.installAnalytics) JsonLinesAnalytics::Install();
   if (options.installNotifications) NotificationLog::Install();
 
-  engine.AddScene(scenes::kConsent, [content] { BuildConsentScene(*content); });
-  engine.AddScene(scenes::kSplash, [content] { BuildSplashScene(*content); });
-  engine.AddScene(GlobalStringsContainer::MAINMENU, [content] { BuildMainMenuScene(*content); });
-  engine.AddScene(GlobalStringsContainer::LOADINGSCENENAME, [content] { BuildLoadingScene(*content); });
-  engine.AddScene(GlobalStringsContainer::GAMEPLAY, [content] { BuildGameplayScene(*content); });
+  engine.AddScene(scenes::kConsent, [content] {
+    BuildConsentScene(*content);
+    ApplyCaptionsToLoadedObjects(content->data().labels);
+  });
+  engine.AddScene(scenes::kSplash, [content] {
+    BuildSplashScene(*content);
+    ApplyCaptionsToLoadedObjects(content->data().labels);
+  });
+  engine.AddScene(GlobalStringsContainer::MAINMENU, [content] {
+    BuildMainMenuScene(*content);
+    ApplyCaptionsToLoadedObjects(content->data().labels);
+  });
+  engine.AddScene(GlobalStringsContainer::LOADINGSCENENAME, [content] {
+    BuildLoadingScene(*content);
+    ApplyCaptionsToLoadedObjects(content->data().labels);
+  });
+  engine.AddScene(GlobalStringsContainer::GAMEPLAY, [content] {
+    BuildGameplayScene(*content);
+    ApplyCaptionsToLoadedObjects(content->data().labels);
+  });
   SceneManager::LoadScene(0);
   return *content;
 }

@@ -326,7 +326,7 @@ Hud BuildHud(GameContent& content, CounterTerroristGameManager& mission, TimeMan
 GameObject& Popup(std::string_view name, GameObject& parent, Vector2 window, bool shown = false) {
   GameObject& panel = ui::Node(name, parent, shown);
   ui::Backdrop(panel);
-  ui::Window("Window", panel, window);
+  ui::Window(panel, window);
   return panel;
 }
 

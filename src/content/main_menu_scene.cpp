@@ -101,7 +101,8 @@ WeaponScreen BuildWeaponScreen(GameContent& content, GameObject& canvas, WeaponS
                                   {340.0f, 130.0f});
   w.unlockByCoinsButton = &ui::At(ui::MakeButton("UNLOCKBYCOINS", screen), Anchor::BottomRight, {-1120.0f, 40.0f},
                                   {340.0f, 130.0f});
-  w.weaponPriceText = &ui::At(ui::MakeText("Price", screen), Anchor::BottomRight, {-760.0f, 180.0f}, {700.0f, 60.0f});
+  w.weaponPriceText = &ui::At(ui::MakeText("Price", screen), Anchor::BottomRight, {-1120.0f, 180.0f}, {340.0f, 60.0f});
+  w.upgradePriceText = &ui::At(ui::MakeText("UpgradePrice", screen), Anchor::BottomRight, {-760.0f, 180.0f}, {340.0f, 60.0f});
   w.addGrenadesButton = &ui::At(ui::MakeButton("ADDGRENADES", screen), Anchor::BottomLeft, {40.0f, 40.0f}, {340.0f, 130.0f});
   w.addGrenadesText = &ui::At(ui::MakeText("Grenades", screen), Anchor::BottomLeft, {40.0f, 180.0f}, {340.0f, 60.0f});
   // Inside the screen: whether it shows tells the menu that the weapon selection is up.
@@ -131,7 +132,7 @@ void BuildDailyRewards(GameContent& content, MainMenuManager& menu) {
   Canvas& canvas = ui::MakeCanvas("DailyRewards", nullptr, 10);
   GameObject& root = canvas.gameObject();
   root.AddComponent<Image>().SetColor(Color{0.0f, 0.0f, 0.0f, 0.6f});
-  GameObject& window = ui::Window("Window", root, {1500.0f, 800.0f});
+  GameObject& window = ui::Window(root, {1500.0f, 800.0f});
   LocalDailyRewards& service = root.AddComponent<LocalDailyRewards>();
   service.keepOpen = rewards.keepOpen;
   service.dayLengthSeconds = rewards.dayLengthSeconds;
@@ -155,7 +156,7 @@ void BuildDailyRewards(GameContent& content, MainMenuManager& menu) {
     DailyRewardUI& day = tile.AddComponent<DailyRewardUI>();
     day.showRewardName = rewards.showRewardName;
     // The tile's press area: a tap anywhere on it reaches the tile's button.
-    Image& background = ui::MakeImage("Background", tile);
+    Image& background = ui::MakeImage("DayTile", tile);
     ui::Stretch(background.gameObject());
     background.SetRaycastTarget(true);
     day.imageRewardBackground = &background;
@@ -177,8 +178,7 @@ void BuildDailyRewards(GameContent& content, MainMenuManager& menu) {
   panel.textTimeDue = &ui::At(ui::MakeText("TimeDue", window), Anchor::Top, {0.0f, -40.0f}, {900.0f, 80.0f});
   GameObject& won = ui::Node("RewardPanel", root, false);
   ui::Backdrop(won);
-  GameObject& wonWindow = ui::Window("Window", won, {800.0f, 600.0f});
-  (void)wonWindow;
+  ui::Window(won, {800.0f, 600.0f});
   panel.panelReward = &won;
   panel.textReward = &ui::At(ui::MakeText("RewardText", won), Anchor::Centre, {0.0f, 170.0f}, {720.0f, 90.0f});
   panel.imageReward = &ui::At(ui::MakeImage("RewardPicture", won), Anchor::Centre, {0.0f, 20.0f}, {180.0f, 180.0f});
@@ -194,7 +194,7 @@ void BuildSettings(GameContent& content, GameObject& canvas, GameObject*& panelO
   SettingsUI& s = settings.settingsUI;
   GameObject& panel = ui::Node("SettingPanel", holder, false);
   ui::Backdrop(panel);
-  ui::Window("Window", panel, {1100.0f, 860.0f});
+  ui::Window(panel, {1100.0f, 860.0f});
   panelObject = &panel;
   s.settingPanel = &panel;
   const SettingsValues defaults;
@@ -268,7 +268,7 @@ void BuildMainMenuScene(GameContent& content) {
   ExitPanelScript& exit = exitParent.AddComponent<ExitPanelScript>();
   GameObject& exitPanel = ui::Node("ExitPanel", exitParent, false);
   ui::Backdrop(exitPanel);
-  ui::Window("Window", exitPanel, {900.0f, 480.0f});
+  ui::Window(exitPanel, {900.0f, 480.0f});
   ui::At(ui::MakeText("ExitQuestion", exitPanel, "Do you want to quit?"), Anchor::Centre, {0.0f, 100.0f}, {800.0f, 110.0f});
   exit.exitPanel = &exitPanel;
   exit.exitButton = &ui::At(ui::MakeButton("ExitYes", exitPanel), Anchor::Centre, {-200.0f, -100.0f}, {340.0f, 130.0f});

@@ -72,8 +72,8 @@ GameObject& Backdrop(GameObject& panel) {
   return panel;
 }
 
-GameObject& Window(std::string_view name, GameObject& panel, Vector2 size) {
-  GameObject& window = GameObject::Create(name, &panel.transform());
+GameObject& Window(GameObject& panel, Vector2 size) {
+  GameObject& window = GameObject::Create(panel.name() + "Window", &panel.transform());
   At(window, Anchor::Centre, {0.0f, 0.0f}, size);
   window.AddComponent<Image>();
   return window;

@@ -55,6 +55,7 @@ void WeaponSelectionUIMM::SetWeapon(const std::shared_ptr<Weapon>& newWeapon) {
     screen::SetText(addGrenadesText, std::to_string(profile->GetCurrentGrenades()));
     screen::SetShown(weaponLockedImage, false);
     screen::SetShown(weaponEquippedImage, false);
+    screen::SetShown(upgradePriceText, false);
     screen::SetShown(addGrenadesButton, profileCoins >= stats.price);
     screen::SetShown(playButton, true);
     return;
@@ -111,6 +112,8 @@ void WeaponSelectionUIMM::SetWeapon(const std::shared_ptr<Weapon>& newWeapon) {
   // The upgrade button takes the play button's place while the weapon still has upgrades and
   // the player can pay one.
   const bool upgraded = stats.GetIfUpgraded();
+  screen::SetText(upgradePriceText, std::to_string(stats.upgradePrice));
+  screen::SetShown(upgradePriceText, !weapon.locked && !upgraded);
   if (upgraded || (!canUpgrade && profileCoins <= stats.upgradePrice)) {
     screen::SetShown(upgradeWeaponButton, false);
     screen::SetShown(playButton, true);

@@ -26,6 +26,8 @@ struct WeaponSelectionUIMM {
   Ref<Text> weaponFireRateText;
   /// Unlock price; shown only for locked weapons.
   Ref<Text> weaponPriceText;
+  /// What one upgrade step costs; shown while the unlocked weapon has steps left.
+  Ref<Text> upgradePriceText;
   /// The profile's grenade count; shown only for the grenade pack.
   Ref<Text> addGrenadesText;
   /// Lock badge (locked weapons) and equipped badge (unlocked weapons).
