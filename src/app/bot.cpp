@@ -1,6 +1,7 @@
 #include "app/bot.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/player_driver.h"
 #include "app/commands.h"
@@ -13,6 +14,7 @@
 #include "engine/canvas.h"
 #include "engine/game_object.h"
 #include "engine/image.h"
+#include "engine/rect_transform.h"
 #include "engine/scene_manager.h"
 #include "frontend/daily_rewards_interface.h"
 #include "frontend/level_item.h"
@@ -340,6 +342,29 @@ void Bot::SectionMap() {
   Press(play);
 }
 
+void Bot::ScrollIntoView(LevelSelectionManager& levels, const Button& button) {
+  // The level row opens at the player's progress; a level further back lies outside its
+  // viewport. A thumb would swipe the row back; the engine has no scroll view to route that
+  // swipe through, so the row is moved by the width it would have been swiped.
+  GameObject* row = levels.levelSelectionUI.levelContainerContainer.get();
+  RectTransform* rect = row != nullptr ? row->GetComponent<RectTransform>() : nullptr;
+  const GameObject* viewport = row != nullptr ? row->parentObject() : nullptr;
+  if (rect == nullptr || viewport == nullptr) return;
+  const Rect view = ScreenRectOf(*viewport);
+  const Rect shown = ScreenRectOf(button.gameObject());
+  if (shown.x >= view.x && shown.x + shown.width <= view.x + view.width) return;
+  // Pixels per layout unit of the row, measured by moving it one unit.
+  const Vector2 at = rect->anchoredPosition();
+  rect->SetAnchoredPosition({at.x + 1.0f, at.y});
+  const float pixelsPerUnit = ScreenRectOf(button.gameObject()).x - shown.x;
+  if (!(std::fabs(pixelsPerUnit) > 1e-4f)) {
+    rect->SetAnchoredPosition(at);
+    return;
+  }
+  const float shift = (view.x + view.width * 0.5f - (shown.x + shown.width * 0.5f)) / pixelsPerUnit;
+  rect->SetAnchoredPosition({at.x + shift, at.y});
+}
+
 void Bot::LevelList() {
   MainMenuManager* menu = Cached(menu_);
   LevelSelectionManager* levels = Cached(levels_);
@@ -369,6 +394,7 @@ void Bot::LevelList() {
                                           std::to_string(UnlockedLevelsIn(section) - 1) + " are)";
       return;
     }
+    if (newest != nullptr && target >= 0) ScrollIntoView(*levels, *newest);
     if (Press(newest)) {
       levelChosen_ = true;
       return;

@@ -106,6 +106,7 @@ class Bot {
   void WeaponShop();
   void SectionMap();
   void LevelList();
+  void ScrollIntoView(LevelSelectionManager& levels, const Button& button);
   void Mission();
   void EndScreens();
   /// Presses `button` when it accepts input; then waits a few frames. True when pressed.

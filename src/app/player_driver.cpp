@@ -1,9 +1,12 @@
 #include "app/player_driver.h"
 
+#include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/pointer_router.h"
 #include "engine/transform.h"
 #include "kits/shooter/character_ai.h"
-#include "kits/shooter/input_control.h"
+#include "kits/input/touch_look_area.h"
+#include "kits/input/touch_stick.h"
 #include "kits/shooter/player_character.h"
 #include "engine/scene_manager.h"
 #include "mission/counter_terrorist_game_manager.h"
@@ -67,6 +70,8 @@ void PlayerDriver::WalkTo(GameObject& object) {
 }
 
 void PlayerDriver::ReleaseAll() {
+  LiftAll();
+  swipeInFlight_ = false;
   moveX_ = moveY_ = 0.0f;
   turnYaw_ = turnPitch_ = 0.0f;
   target_ = nullptr;
@@ -87,13 +92,14 @@ void PlayerDriver::BeforeFrame() {
     ReleaseAll();
     sceneName_ = scene.name;
     playerHandle_ = who;
+    if (player != nullptr) FindControls();
   }
   if (const CounterTerroristGameManager* mission = CounterTerroristGameManager::instance.get();
       mission != nullptr && mission->outcome() != CounterTerroristGameManager::Outcome::Running) {
     ReleaseAll();
   }
-  InputControl* input = player != nullptr ? player->inputControl.get() : nullptr;
-  if (input == nullptr || !player->gameObject().activeInHierarchy()) return;
+  if (player == nullptr || !player->gameObject().activeInHierarchy()) return;
+  refusal_.clear();
   if (player->dead) {
     // The kit let go of everything; so do we, or a new mission would start with old wishes.
     ReleaseAll();
@@ -109,14 +115,20 @@ void PlayerDriver::BeforeFrame() {
     target = nullptr;
     fire_ = false;
   }
-  if (target != nullptr) {
+  // A swipe reaches the view a frame after it is made; the next one waits until it has landed,
+  // or the sights would be turned twice for the same error and swing past the target.
+  const bool swipeLanding = swipeInFlight_;
+  swipeInFlight_ = false;
+  if (swipeLanding) {
+    // nothing this frame: the last swipe lands now
+  } else if (target != nullptr) {
     LookAt(*player, Battlefield::AimPoint(*target, aimPart_), lookX, lookY);
   } else {
     const float speed = player->lookSpeed != 0.0f ? player->lookSpeed : 1.0f;
     lookX = turnYaw_ / speed;
     lookY = turnPitch_ / speed;
+    turnYaw_ = turnPitch_ = 0.0f;
   }
-  turnYaw_ = turnPitch_ = 0.0f;
 
   float moveX = moveX_;
   float moveY = moveY_;
@@ -133,7 +145,7 @@ void PlayerDriver::BeforeFrame() {
       walkGoal_ = nullptr;
     } else {
       const Vector3 direction = to * (1.0f / distance);
-      if (target == nullptr) {
+      if (target == nullptr && !swipeLanding) {
         // Nothing to watch: face the way we walk, which walks at full speed.
         float ignoredPitch = 0.0f;
         LookAt(*player, goal->transform().position(), lookX, ignoredPitch);
@@ -143,17 +155,122 @@ void PlayerDriver::BeforeFrame() {
     }
   }
 
-  input->rawLookX = lookX;
-  input->rawLookY = lookY;
-  input->moveX = moveX;
-  input->moveY = moveY;
-  input->fireHold = fire_ || fireTap_ > 0;
-  input->grenadeHold = grenadeTap_ > 0;
-  input->reloadHold = reloadTap_ > 0;
-  input->zoomHold = zoom_;
+  Swipe(lookX, lookY);
+  Stick(moveX, moveY);
+  Hold(fireFinger_, fire_ || fireTap_ > 0);
+  Hold(zoomFinger_, zoom_);
+  if (grenadeTap_ > 0) Tap(grenadeFinger_);
+  if (reloadTap_ > 0) Tap(reloadFinger_);
   if (fireTap_ > 0) --fireTap_;
   if (grenadeTap_ > 0) --grenadeTap_;
   if (reloadTap_ > 0) --reloadTap_;
+}
+
+// --- The thumbs ---
+
+namespace {
+
+// Pointer ids of the driver's thumbs: apart from the router's taps and a front end's own.
+constexpr int kFirstFinger = 700;
+
+}  // namespace
+
+void PlayerDriver::FindControls() {
+  // Once per mission (the HUD is built with the scene): a search by name walks every object.
+  const struct {
+    Finger* finger;
+    const char* name;
+  } controls[] = {{&fireFinger_, "Fire"},       {&zoomFinger_, "Zoom"},          {&reloadFinger_, "Reload"},
+                  {&grenadeFinger_, "Grenade"}, {&stickFinger_, "MoveStick"}, {&lookFinger_, "LookArea"}};
+  int pointer = kFirstFinger;
+  for (const auto& c : controls) {
+    c.finger->name = c.name;
+    c.finger->control = PointerRouter::FindControl(c.name);
+    c.finger->pointer = pointer++;
+    c.finger->down = false;
+  }
+}
+
+bool PlayerDriver::Down(Finger& finger) {
+  // A control that did not show when the mission began is looked for again when it is needed.
+  if (!finger.control && finger.name != nullptr) finger.control = PointerRouter::FindControl(finger.name);
+  Component* control = finger.control.get();
+  if (control == nullptr) {
+    refusal_ = "the mission's controls are not on the screen";
+    return false;
+  }
+  const PointerRouter::Result result = PointerRouter::current().HoldControl(*control, finger.pointer);
+  if (!result.pressed()) {
+    refusal_ = result.outcome == PointerRouter::Outcome::Covered ? "the controls are covered by " + result.coveredBy
+                                                                   : "the controls do not take a touch now";
+    return false;
+  }
+  finger.down = true;
+  finger.at = PointerRouter::CentreOf(*control);
+  return true;
+}
+
+void PlayerDriver::Lift(Finger& finger) {
+  if (!finger.down) return;
+  finger.down = false;
+  PointerRouter::current().PointerUp(finger.pointer, finger.at);
+}
+
+void PlayerDriver::Tap(Finger& finger) {
+  if (!finger.control && finger.name != nullptr) finger.control = PointerRouter::FindControl(finger.name);
+  Component* control = finger.control.get();
+  if (control == nullptr) return;
+  const PointerRouter::Result result = PointerRouter::current().PressControl(*control);
+  if (!result.pressed() && result.outcome == PointerRouter::Outcome::Covered) {
+    refusal_ = "the controls are covered by " + result.coveredBy;
+  }
+}
+
+void PlayerDriver::Hold(Finger& finger, bool held) {
+  if (held && !finger.down) {
+    Down(finger);
+  } else if (!held) {
+    Lift(finger);
+  }
+}
+
+void PlayerDriver::Stick(float x, float y) {
+  if (x == 0.0f && y == 0.0f) {
+    // The thumb comes off and the stick springs back.
+    Lift(stickFinger_);
+    stickValue_ = {};
+    return;
+  }
+  if (!stickFinger_.down) {
+    if (!Down(stickFinger_)) return;
+    stickValue_ = {};
+  }
+  if (stickValue_.x == x && stickValue_.y == y) return;
+  const auto* stick = stickFinger_.control ? dynamic_cast<const TouchStick*>(stickFinger_.control.get()) : nullptr;
+  if (stick == nullptr) return;
+  stickValue_ = {x, y};
+  stickFinger_.at = stick->ScreenPointFor(stickValue_);
+  PointerRouter::current().PointerMove(stickFinger_.pointer, stickFinger_.at);
+}
+
+void PlayerDriver::Swipe(float lookX, float lookY) {
+  if (lookX == 0.0f && lookY == 0.0f) return;
+  const auto* area = lookFinger_.control ? dynamic_cast<const TouchLookArea*>(lookFinger_.control.get()) : nullptr;
+  if (area == nullptr || !Down(lookFinger_)) return;
+  const Vector2 swipe = area->SwipeFor({lookX, lookY});
+  PointerRouter& router = PointerRouter::current();
+  router.DragPointer(lookFinger_.pointer, swipe);
+  lookFinger_.at = {lookFinger_.at.x + swipe.x, lookFinger_.at.y + swipe.y};
+  Lift(lookFinger_);
+  swipeInFlight_ = true;
+}
+
+void PlayerDriver::LiftAll() {
+  if (Engine::currentOrNull() == nullptr) return;
+  for (Finger* finger : {&fireFinger_, &zoomFinger_, &reloadFinger_, &grenadeFinger_, &stickFinger_, &lookFinger_}) {
+    Lift(*finger);
+  }
+  stickValue_ = {};
 }
 
 }  // namespace fieldops

@@ -1,9 +1,12 @@
 #pragma once
-// PlayerDriver: the hands on the controls in a mission. Commands and the bot say what they want
-// (walk this way, keep the sights on that enemy's head, hold the trigger, throw a grenade, walk
-// over to that drop) and the driver turns it into the shooter kit's input values before every
-// frame, exactly as a player's thumbs would: look movement to turn, move input to walk, held
-// buttons. Nothing is placed or hit by hand; the kit does the rest.
+// PlayerDriver: the thumbs on the mission's on-screen controls. Commands and the bot say what they
+// want (walk this way, keep the sights on that enemy's head, hold the trigger, throw a grenade,
+// walk over to that drop) and before every frame the driver works the HUD's touch controls
+// through the engine's pointer router, exactly as a player's thumbs would: the move stick pushed,
+// a swipe on the look area, a finger held on the fire or zoom button, a tap on reload or
+// grenade. A panel over the controls (the pause panel, a question) catches those touches, so
+// nothing reaches the game and `refusal()` says what covers them. Nothing is placed or hit by
+// hand; the kit does the rest.
 //
 // Held wishes last until changed: moving, firing, aiming at a target (the sights follow it every
 // frame until it dies), zooming. Taps (one grenade, one shot, one reload) last one frame. A scene
@@ -12,6 +15,7 @@
 #include <string>
 
 #include "app/battlefield.h"
+#include "engine/component.h"
 #include "engine/object.h"
 
 namespace fieldops {
@@ -49,9 +53,12 @@ class PlayerDriver {
   AimPart aimPart() const { return aimPart_; }
   bool fireHeld() const { return fire_; }
 
-  /// Writes this frame's input into the player's input reader. Call before every frame; does
-  /// nothing outside a mission.
+  /// Works the on-screen controls for this frame. Call before every frame; does nothing outside
+  /// a mission.
   void BeforeFrame();
+  /// Why the last touch did not reach its control ("the controls are covered by PausePanel"),
+  /// empty when it did.
+  const std::string& refusal() const { return refusal_; }
 
   /// Within this distance (on the ground) of a walking goal the player has arrived.
   static constexpr float kArriveDistance = 0.4f;
@@ -69,6 +76,34 @@ class PlayerDriver {
   int grenadeTap_ = 0;
   int reloadTap_ = 0;
   Ref<GameObject> walkGoal_;
+
+  /// A thumb on one control: the control (found once per mission) and its pointer.
+  struct Finger {
+    const char* name = nullptr;
+    Ref<Component> control;
+    int pointer = 0;
+    bool down = false;
+    Vector2 at;
+  };
+  void FindControls();
+  /// Puts the finger down on its control; false (and `refusal_` set) when a touch there does not
+  /// reach it.
+  bool Down(Finger& finger);
+  void Lift(Finger& finger);
+  void Tap(Finger& finger);
+  void Hold(Finger& finger, bool held);
+  void Stick(float x, float y);
+  void Swipe(float lookX, float lookY);
+  void LiftAll();
+  Finger fireFinger_;
+  Finger zoomFinger_;
+  Finger reloadFinger_;
+  Finger grenadeFinger_;
+  Finger stickFinger_;
+  Finger lookFinger_;
+  Vector2 stickValue_;
+  bool swipeInFlight_ = false;
+  std::string refusal_;
   // What the held inputs were given for: a new scene or player lets go of them.
   std::string sceneName_;
   detail::ObjectHandle playerHandle_;

@@ -15,6 +15,7 @@
 #include "engine/canvas_group.h"
 #include "engine/game_object.h"
 #include "engine/input_field.h"
+#include "engine/pointer_router.h"
 #include "engine/scene_manager.h"
 #include "engine/slider.h"
 #include "engine/text.h"
@@ -22,6 +23,8 @@
 #include "engine/toggle.h"
 #include "engine/transform.h"
 #include "kits/input/touch_button.h"
+#include "kits/input/touch_look_area.h"
+#include "kits/input/touch_stick.h"
 #include "kits/links/text_with_links.h"
 #include "kits/pool/pool_manager.h"
 #include "kits/pool/spawn_pool.h"
@@ -45,12 +48,8 @@ namespace {
 bool HidesSubtree(const GameObject& go) {
   for (int c = 0, n = go.componentCount(); c < n; ++c) {
     const Component& component = go.GetComponentAt(c);
-    if (const auto* canvas = dynamic_cast<const Canvas*>(&component); canvas != nullptr && !canvas->enabled()) {
-      return true;
-    }
-    if (const auto* group = dynamic_cast<const CanvasGroup*>(&component); group != nullptr && group->alpha() <= 0.0f) {
-      return true;
-    }
+    if (component.IsExactly<Canvas>() && !component.enabled()) return true;
+    if (component.IsExactly<CanvasGroup>() && static_cast<const CanvasGroup&>(component).alpha() <= 0.0f) return true;
   }
   return false;
 }
@@ -69,8 +68,9 @@ void AppendOneLine(std::string& out, std::string_view text) {
 void CollectLabel(const GameObject& go, std::string& label, std::string& scratch) {
   if (!go.activeInHierarchy() || HidesSubtree(go)) return;
   for (int c = 0, n = go.componentCount(); c < n; ++c) {
-    const auto* text = dynamic_cast<const Text*>(&go.GetComponentAt(c));
-    if (text == nullptr || !text->enabled()) continue;
+    const Component& component = go.GetComponentAt(c);
+    if (!component.IsExactly<Text>() || !component.enabled()) continue;
+    const auto* text = static_cast<const Text*>(&component);
     scratch.clear();
     text->AppendPlainText(scratch);
     const std::size_t before = label.size();
@@ -174,10 +174,19 @@ void ScreenModelBuilder::Build(ScreenModel& model) {
 void ScreenModelBuilder::BuildControls(ScreenModel& model) {
   model.controls.Clear();
   model.texts.Clear();
+  // Only trees that hold an enabled canvas show anything; the world's objects (soldiers, the
+  // map, the pools) are not walked.
+  shownRoots_.clear();
+  for (const Canvas* canvas : Canvas::EnabledCanvases()) {
+    const GameObject* root = &canvas->gameObject();
+    while (root->parentObject() != nullptr) root = root->parentObject();
+    if (std::find(shownRoots_.begin(), shownRoots_.end(), root) == shownRoots_.end()) shownRoots_.push_back(root);
+  }
   const auto& objects = detail::LoadedObjects();
   for (std::size_t i = 0; i < objects.size(); ++i) {
     const GameObject& go = *objects[i];
     if (go.parentObject() != nullptr) continue;
+    if (std::find(shownRoots_.begin(), shownRoots_.end(), &go) == shownRoots_.end()) continue;
     path_.clear();
     Visit(model, go, false);
   }
@@ -198,10 +207,13 @@ void ScreenModelBuilder::Visit(ScreenModel& model, const GameObject& go, bool in
   for (int c = 0; c < go.componentCount(); ++c) {
     Component& component = go.GetComponentAt(c);
     if (!component.enabled()) continue;
-    if (auto* button = dynamic_cast<Button*>(&component)) {
-      AddControl(model, ControlKind::Button, *button, go, button->AcceptsInput());
+    // Exact classes, compared by pointer: a walk over every shown object has no time for casts.
+    if (component.IsExactly<Button>()) {
+      auto& button = static_cast<Button&>(component);
+      AddControl(model, ControlKind::Button, button, go, button.AcceptsInput());
       control = true;
-    } else if (auto* toggle = dynamic_cast<Toggle*>(&component)) {
+    } else if (component.IsExactly<Toggle>()) {
+      auto* toggle = static_cast<Toggle*>(&component);
       AddControl(model, ControlKind::Toggle, *toggle, go, toggle->AcceptsInput());
       ModelControl& entry = model.controls[model.controls.size() - 1];
       entry.hasValue = true;
@@ -209,7 +221,8 @@ void ScreenModelBuilder::Visit(ScreenModel& model, const GameObject& go, bool in
       entry.minValue = 0.0f;
       entry.maxValue = 1.0f;
       control = true;
-    } else if (auto* slider = dynamic_cast<Slider*>(&component)) {
+    } else if (component.IsExactly<Slider>()) {
+      auto* slider = static_cast<Slider*>(&component);
       AddControl(model, ControlKind::Slider, *slider, go, slider->AcceptsInput());
       ModelControl& entry = model.controls[model.controls.size() - 1];
       entry.hasValue = true;
@@ -217,11 +230,13 @@ void ScreenModelBuilder::Visit(ScreenModel& model, const GameObject& go, bool in
       entry.minValue = slider->minValue();
       entry.maxValue = slider->maxValue();
       control = true;
-    } else if (auto* field = dynamic_cast<InputField*>(&component)) {
-      AddControl(model, ControlKind::Input, *field, go, field->AcceptsInput());
+    } else if (component.IsExactly<InputField>()) {
+      auto& field = static_cast<InputField&>(component);
+      AddControl(model, ControlKind::Input, field, go, field.AcceptsInput());
       control = true;
-    } else if (auto* touch = dynamic_cast<TouchButton*>(&component)) {
-      AddControl(model, ControlKind::Touch, *touch, go, true);
+    } else if (component.IsExactly<TouchButton>() || component.IsExactly<TouchStick>() ||
+               component.IsExactly<TouchLookArea>()) {
+      AddControl(model, ControlKind::Touch, component, go, TakesPointerInput(component));
       control = true;
     }
   }
@@ -231,7 +246,8 @@ void ScreenModelBuilder::Visit(ScreenModel& model, const GameObject& go, bool in
     Component& component = go.GetComponentAt(c);
     if (!component.enabled()) continue;
     if (!labelled) {
-      if (const auto* text = dynamic_cast<const Text*>(&component)) {
+      if (component.IsExactly<Text>()) {
+        const auto* text = static_cast<const Text*>(&component);
         scratch_.clear();
         text->AppendPlainText(scratch_);
         ModelText& entry = model.texts.Add();
@@ -247,7 +263,8 @@ void ScreenModelBuilder::Visit(ScreenModel& model, const GameObject& go, bool in
         continue;
       }
     }
-    if (auto* links = dynamic_cast<TextWithLinks*>(&component)) {
+    if (component.IsExactly<TextWithLinks>()) {
+      auto* links = static_cast<TextWithLinks*>(&component);
       for (const TextLink& link : links->links()) {
         ModelControl& entry = model.controls.Add();
         entry.kind = ControlKind::Link;
@@ -260,7 +277,7 @@ void ScreenModelBuilder::Visit(ScreenModel& model, const GameObject& go, bool in
         entry.name.assign(go.name());
         entry.label.assign(link.label);
         entry.linkName.assign(link.name);
-        entry.enabled = true;
+        entry.enabled = links->isActiveAndEnabled();
         entry.hasValue = false;
       }
     }

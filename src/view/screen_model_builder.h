@@ -63,6 +63,8 @@ class ScreenModelBuilder {
   std::vector<Spawned> spawned_;
   /// The object path of the control being visited ("Canvas/Menu/Play").
   std::string path_;
+  /// The topmost objects above the enabled canvases, gathered once per build.
+  std::vector<const GameObject*> shownRoots_;
   std::string scratch_;
 };
 

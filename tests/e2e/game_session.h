@@ -50,6 +50,7 @@ class GameSession {
   GameSession& operator=(const GameSession&) = delete;
 
   GameHost& host() { return *host_; }
+  PlayerDriver& driver() { return driver_; }
 
   /// Runs a command line as the player types it; a failed command fails the test.
   CommandResult Do(const std::string& line) {
@@ -62,6 +63,13 @@ class GameSession {
     }
     return result;
   }
+  /// Runs a command line that may be refused; true when it was done.
+  bool Try(const std::string& line) {
+    const CommandResult result = runner_->Run(line);
+    host_->Frame();
+    return result.ok;
+  }
+  const ScreenModel& Look() { return runner_->Look(); }
   /// Presses a control by name (what the screen lists).
   void Press(const std::string& name) { Do("press " + name); }
 
