@@ -55,7 +55,14 @@ void RunTable(const std::vector<Overlay>& table, const fs::path& scratch, const 
     for (const std::string& line : row.leave) script += line + "\n";
   }
   const ProcessResult run = RunFieldops({"play", "--data-dir", data.string(), "--seed", "3"}, scratch, &script);
-  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // The refused presses fail the script (and, without a lead-in that fires past a win, only they).
+  std::size_t tries = 0;
+  for (const Overlay& row : table) tries += row.tries.size();
+  ASSERT_EQ(run.exitCode, 1) << run.err;
+  if (before.empty()) {
+    EXPECT_NE(run.err.find(" " + std::to_string(tries) + " commands of the script failed"), std::string::npos)
+        << run.err;
+  }
 
   std::map<std::string, int> seen;  // how often each line was typed so far
   std::istringstream typed(before);
