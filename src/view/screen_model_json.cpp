@@ -10,7 +10,7 @@ namespace {
 
 class Writer {
  public:
-  explicit Writer(std::string& out, bool hundredths = false) : out_(out), hundredths_(hundredths) {}
+  explicit Writer(std::string& out, bool tenths = false) : out_(out), tenths_(tenths) {}
 
   void Raw(std::string_view text) { out_ += text; }
   void Key(std::string_view name) {
@@ -72,8 +72,8 @@ class Writer {
       out_ += "null";
     } else {
       char digits[32];
-      if (hundredths_) {
-        value = std::round(value * 100.0f) / 100.0f;
+      if (tenths_) {
+        value = std::round(value * 10.0f) / 10.0f;
         if (value == 0.0f) value = 0.0f;  // no "-0"
       }
       const auto result = std::to_chars(digits, digits + sizeof digits, value);
@@ -101,7 +101,7 @@ class Writer {
   }
 
   std::string& out_;
-  bool hundredths_ = false;
+  bool tenths_ = false;
   bool first_ = true;
 };
 

@@ -14,7 +14,7 @@ void EncodeScreenModel(const ScreenModel& model, std::string& out);
 
 /// The same object in two parts for a wire that sends what changed: the screen (scene, coins,
 /// screen, controls, texts) and the mission (hud and world; `{}` outside a mission). Numbers are
-/// rounded to hundredths, which a drawing does not miss.
+/// rounded to tenths (ten centimetres, a tenth of a degree), which a drawing does not miss.
 void EncodeScreenModelScreen(const ScreenModel& model, std::string& out);
 void EncodeScreenModelMission(const ScreenModel& model, std::string& out);
 

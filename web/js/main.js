@@ -32,6 +32,7 @@ const fieldops = {
   sounds: 0,
   firstDrawnAt: null,
   scriptTimes: [],
+  renderTimes: [],
 };
 window.fieldops = fieldops;
 
@@ -123,12 +124,16 @@ function draw() {
     hud.update(model, mission);
   }
   menu.render(model);
+  const scripted = performance.now();
   if (inMission) mission.render();
   fieldops.drawn += 1;
   if (fieldops.firstDrawnAt === null) fieldops.firstDrawnAt = performance.now();
   if (inMission) {
-    fieldops.scriptTimes.push(performance.now() - started);
+    // The page's own work per frame, and apart from it the WebGL draw calls it hands on.
+    fieldops.scriptTimes.push(scripted - started);
+    fieldops.renderTimes.push(performance.now() - scripted);
     if (fieldops.scriptTimes.length > 2000) fieldops.scriptTimes.shift();
+    if (fieldops.renderTimes.length > 2000) fieldops.renderTimes.shift();
   }
 }
 requestAnimationFrame(draw);

@@ -123,6 +123,12 @@ export class MenuView {
   update(element, control, placed) {
     element.dataset.control = control.name;
     element.dataset.key = control.key;
+    // Something of the game's lies over it (a popup's backdrop, the pause panel): the press would
+    // go to that, so the page does not let it through either.
+    const covered = Boolean(control.covered_by);
+    element.classList.toggle('covered', covered);
+    if (covered) element.dataset.coveredBy = control.covered_by;
+    else delete element.dataset.coveredBy;
     if (element.tagName === 'BUTTON') {
       if (element.textContent !== control.label) element.textContent = control.label;
       element.disabled = !control.enabled;
