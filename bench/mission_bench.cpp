@@ -223,7 +223,7 @@ void BM_MissionSecond(benchmark::State& state) {
   std::error_code ignored;
   std::filesystem::remove_all(dataFolder, ignored);
 }
-BENCHMARK(BM_MissionSecond)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MissionSecond)->Arg(20)->Arg(40)->Arg(80)->Arg(160)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace fieldops

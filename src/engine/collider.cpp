@@ -15,6 +15,11 @@ Collider::~Collider() { detail::PhysicsWorld::Get().Forget(*this); }
 
 void Collider::Awake() { detail::PhysicsWorld::Get().Register(*this); }
 
+void Collider::SetCenter(Vector3 c) {
+  center_ = c;
+  detail::PhysicsWorld::Get().Reshape(*this);
+}
+
 Vector3 Collider::worldCenter() const { return transform().TransformPoint(center_); }
 
 Bounds Collider::bounds() const {
@@ -24,6 +29,11 @@ Bounds Collider::bounds() const {
 
 Rigidbody* Collider::attachedRigidbody() const { return GetComponentInParent<Rigidbody>(true); }
 
+void SphereCollider::SetRadius(float radius) {
+  radius_ = radius > 0.0f ? radius : 0.0f;
+  detail::PhysicsWorld::Get().Reshape(*this);
+}
+
 float SphereCollider::worldRadius() const {
   const Vector3 s = transform().lossyScale();
   return radius_ * Mathf::Max(Mathf::Abs(s.x), Mathf::Max(Mathf::Abs(s.y), Mathf::Abs(s.z)));
@@ -31,6 +41,7 @@ float SphereCollider::worldRadius() const {
 
 void BoxCollider::SetSize(Vector3 size) {
   size_ = {Mathf::Max(size.x, 0.0f), Mathf::Max(size.y, 0.0f), Mathf::Max(size.z, 0.0f)};
+  detail::PhysicsWorld::Get().Reshape(*this);
 }
 
 Vector3 BoxCollider::worldExtents() const {

@@ -39,7 +39,7 @@ class Collider : public Component {
 
   /// The shape's centre in the object's local space.
   Vector3 center() const { return center_; }
-  void SetCenter(Vector3 c) { center_ = c; }
+  void SetCenter(Vector3 c);
 
   /// The world-space box around the shape.
   Bounds bounds() const;

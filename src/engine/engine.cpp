@@ -173,6 +173,7 @@ void Engine::State::DestroyTreeNow(GameObject& root) {
     auto& siblings = parent->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), root.transform_), siblings.end());
     root.transform_->parent_ = nullptr;
+    root.transform_->Moved();
   }
   root.activeSelf_ = false;
   // OnDestroy may have added children; they go with the tree.

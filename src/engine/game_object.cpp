@@ -59,6 +59,7 @@ GameObject& GameObject::Create(std::string_view name, Transform* parent) {
   if (parent != nullptr) {
     go.home_ = parent->gameObject().home_;
     go.transform_->parent_ = parent;
+    go.transform_->Moved();
     parent->children_.push_back(go.transform_);
   }
   if (!toTemplates && !go.building_ && go.activeInHierarchy()) s.Activated(go);
@@ -277,6 +278,7 @@ GameObject& GameObject::InstantiateCopy(const GameObject& original, Transform* p
       dst.transform_->parent_ = destParent;
       destParent->children_.push_back(dst.transform_);
     }
+    dst.transform_->Moved();
     context.Map(src, dst);
     context.Map(*src.transform_, *dst.transform_);
     nodes.push_back({&src, &dst});
@@ -289,6 +291,7 @@ GameObject& GameObject::InstantiateCopy(const GameObject& original, Transform* p
     // A root copy stands where the original stands in the world.
     root.transform_->localPosition_ = original.transform_->position();
     root.transform_->localRotation_ = original.transform_->rotation();
+    root.transform_->Moved();
   }
   if (position != nullptr) root.transform_->SetPositionAndRotation(*position, *rotation);
 
@@ -312,6 +315,7 @@ GameObject& GameObject::InstantiateCopy(const GameObject& original, Transform* p
       auto& siblings = p->children_;
       siblings.erase(std::remove(siblings.begin(), siblings.end(), root.transform_), siblings.end());
       root.transform_->parent_ = nullptr;
+      root.transform_->Moved();
     }
     for (const PlannedNode& n : nodes) n.copy->dead_ = true;
     if (toTemplates) {

@@ -14,18 +14,20 @@ namespace fieldops::detail {
 
 namespace {
 
+/// Where `item` goes (or is) in `v`, which is sorted by creation index.
 template <class T>
-void InsertByIndex(std::vector<T*>& v, T* item, std::uint64_t index) {
-  auto at = std::upper_bound(v.begin(), v.end(), index,
-                             [](std::uint64_t i, const T* e) { return i < e->creationIndex(); });
-  v.insert(at, item);
+std::size_t PlaceOf(const std::vector<T*>& v, std::uint64_t index) {
+  return static_cast<std::size_t>(
+      std::lower_bound(v.begin(), v.end(), index,
+                       [](const T* e, std::uint64_t i) { return e->creationIndex() < i; }) -
+      v.begin());
 }
 
 template <class T>
-void EraseByIndex(std::vector<T*>& v, const T* item, std::uint64_t index) {
-  auto at = std::lower_bound(v.begin(), v.end(), index,
-                             [](const T* e, std::uint64_t i) { return e->creationIndex() < i; });
-  if (at != v.end() && *at == item) v.erase(at);
+std::size_t InsertByIndex(std::vector<T*>& v, T* item, std::uint64_t index) {
+  const std::size_t at = PlaceOf(v, index);
+  v.insert(v.begin() + static_cast<std::ptrdiff_t>(at), item);
+  return at;
 }
 
 Bounds BoundsOf(const ShapeOf& s) { return Bounds(s.center, s.extents * 2.0f); }
@@ -35,14 +37,25 @@ Bounds BoundsOf(const ShapeOf& s) { return Bounds(s.center, s.extents * 2.0f); }
 // --- Shapes ---
 
 ShapeOf ShapeOf::From(const Collider& c) {
+  // One walk up the parent chain for both the centre and the world scale, with the arithmetic of
+  // Transform::TransformPoint and Transform::lossyScale, so the results are theirs to the bit.
+  Vector3 center = c.center();
+  Vector3 scale = Vector3::one();
+  for (const Transform* t = &c.transform(); t != nullptr; t = t->parent()) {
+    center = t->localRotation() * Vector3::Scale(t->localScale(), center) + t->localPosition();
+    scale = Vector3::Scale(t->localScale(), scale);
+  }
   ShapeOf s;
   s.shape = c.shape();
-  s.center = c.worldCenter();
+  s.center = center;
   if (s.shape == Collider::Shape::Sphere) {
-    s.radius = static_cast<const SphereCollider&>(c).worldRadius();
+    s.radius = static_cast<const SphereCollider&>(c).radius() *
+               Mathf::Max(Mathf::Abs(scale.x), Mathf::Max(Mathf::Abs(scale.y), Mathf::Abs(scale.z)));
     s.extents = {s.radius, s.radius, s.radius};
   } else {
-    s.extents = static_cast<const BoxCollider&>(c).worldExtents();
+    const Vector3 size = static_cast<const BoxCollider&>(c).size();
+    s.extents = {size.x * Mathf::Abs(scale.x) * 0.5f, size.y * Mathf::Abs(scale.y) * 0.5f,
+                 size.z * Mathf::Abs(scale.z) * 0.5f};
   }
   return s;
 }
@@ -158,7 +171,10 @@ void PhysicsWorld::Leave() {
 void PhysicsWorld::Register(Collider& c) {
   if (c.membership_.registered) return;
   c.membership_.registered = true;
-  InsertByIndex(colliders_, &c, c.creationIndex());
+  const std::size_t at = InsertByIndex(colliders_, &c, c.creationIndex());
+  shapes_.insert(shapes_.begin() + static_cast<std::ptrdiff_t>(at), ShapeOf::From(c));
+  Transform& t = c.transform();
+  t.onlyCollider_ = ++t.worldColliders_ == 1 ? &c : nullptr;
   Join();
 }
 
@@ -169,7 +185,21 @@ void PhysicsWorld::Forget(Collider& c) {
   touching_.erase(std::remove_if(touching_.begin(), touching_.end(), involves), touching_.end());
   if (!c.membership_.registered) return;
   c.membership_.registered = false;
-  EraseByIndex(colliders_, &c, index);
+  // The transform is the last component to go, so it is still there.
+  Transform& t = c.transform();
+  t.onlyCollider_ = nullptr;
+  if (--t.worldColliders_ == 1) {
+    GameObject& go = t.gameObject();
+    for (int i = 1; i < go.componentCount(); ++i) {
+      auto* other = dynamic_cast<Collider*>(&go.GetComponentAt(i));
+      if (other != nullptr && other != &c && other->membership_.registered) t.onlyCollider_ = other;
+    }
+  }
+  const std::size_t at = PlaceOf(colliders_, index);
+  if (at < colliders_.size() && colliders_[at] == &c) {
+    colliders_.erase(colliders_.begin() + static_cast<std::ptrdiff_t>(at));
+    shapes_.erase(shapes_.begin() + static_cast<std::ptrdiff_t>(at));
+  }
   Leave();
 }
 
@@ -183,8 +213,51 @@ void PhysicsWorld::Register(Rigidbody& b) {
 void PhysicsWorld::Forget(Rigidbody& b) {
   if (!b.membership_.registered) return;
   b.membership_.registered = false;
-  EraseByIndex(bodies_, &b, b.creationIndex());
+  const std::size_t at = PlaceOf(bodies_, b.creationIndex());
+  if (at < bodies_.size() && bodies_[at] == &b) bodies_.erase(bodies_.begin() + static_cast<std::ptrdiff_t>(at));
   Leave();
+}
+
+void NoteTransformMoved(Transform& t) { PhysicsWorld::Get().NoteMoved(t); }
+
+void PhysicsWorld::NoteMoved(Transform& t) {
+  // Without colliders nothing needs to know; one that joins later takes its shape as it joins.
+  if (colliders_.empty()) return;
+  t.movedSlot_ = static_cast<int>(moved_.size());
+  moved_.push_back(&t);
+}
+
+void PhysicsWorld::ForgetMoved(Transform& t) {
+  moved_[static_cast<std::size_t>(t.movedSlot_)] = nullptr;
+  t.movedSlot_ = -1;
+}
+
+void PhysicsWorld::Reshape(const Collider& c) {
+  if (!c.membership_.registered) return;
+  const std::size_t at = PlaceOf(colliders_, c.creationIndex());
+  if (at < colliders_.size() && colliders_[at] == &c) shapes_[at] = ShapeOf::From(c);
+}
+
+void PhysicsWorld::Sync() {
+  for (Transform* moved : moved_) {
+    if (moved == nullptr) continue;
+    moved->movedSlot_ = -1;
+    walk_.push_back(moved);
+    while (!walk_.empty()) {
+      Transform* t = walk_.back();
+      walk_.pop_back();
+      for (Transform* child : t->children_) walk_.push_back(child);
+      if (t->onlyCollider_ != nullptr) {
+        Reshape(*t->onlyCollider_);
+      } else if (t->worldColliders_ > 0) {
+        GameObject& go = t->gameObject();
+        for (int i = 1; i < go.componentCount(); ++i) {
+          if (auto* c = dynamic_cast<const Collider*>(&go.GetComponentAt(i))) Reshape(*c);
+        }
+      }
+    }
+  }
+  moved_.clear();
 }
 
 void PhysicsWorld::SetIgnored(std::uint64_t a, std::uint64_t b, bool ignore) {
@@ -224,42 +297,64 @@ void PhysicsWorld::Integrate(float dt) {
   }
 }
 
+namespace {
+
+// A proxy covering more cells than this is kept out of the grid (floors, big trigger volumes).
+constexpr std::int64_t kMaxCellsPerProxy = 16;
+// Cell coordinates are clamped into this range; clamping keeps overlapping ranges overlapping.
+constexpr float kCellLimit = 1 << 20;
+
+std::int32_t CellOf(float v, float cellSize) {
+  const float c = std::floor(v / cellSize);
+  return static_cast<std::int32_t>(Mathf::Clamp(c, -kCellLimit, kCellLimit));
+}
+
+std::uint32_t HashCell(std::int32_t x, std::int32_t z) {
+  return (static_cast<std::uint32_t>(x) * 73856093u) ^ (static_cast<std::uint32_t>(z) * 19349663u);
+}
+
+}  // namespace
+
 void PhysicsWorld::Detect() {
+  Sync();
   proxies_.clear();
-  for (Collider* c : colliders_) {
+  double sizeSum = 0.0;
+  for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    Collider* c = colliders_[i];
     if (!c->isActiveAndEnabled()) continue;
     Proxy p;
     p.collider = c;
     p.object = &c->gameObject();
     p.index = c->creationIndex();
     p.trigger = c->isTrigger();
-    p.shape = ShapeOf::From(*c);
-    p.minX = p.shape.center.x - p.shape.extents.x;
-    p.maxX = p.shape.center.x + p.shape.extents.x;
+    p.shape = shapes_[i];
+    const float size = 2.0f * Mathf::Max(p.shape.extents.x, p.shape.extents.z);
+    if (std::isfinite(size)) sizeSum += size;
     proxies_.push_back(p);
   }
-  // Sweep along x; the creation index breaks ties so the order never depends on addresses.
-  std::sort(proxies_.begin(), proxies_.end(), [](const Proxy& a, const Proxy& b) {
-    return a.minX != b.minX ? a.minX < b.minX : a.index < b.index;
-  });
+  // Cells about twice the mean shape: most shapes cover one to four cells.
+  const double mean = proxies_.empty() ? 1.0 : sizeSum / static_cast<double>(proxies_.size());
+  cellSize_ = static_cast<float>(std::max(2.0 * mean, 1e-3));
+  BuildGrid();
 
+  // Proxies are in creation order and each one's partners come out sorted, so the candidates are
+  // produced in key order: the order contacts are reported in.
   current_.clear();
-  for (std::size_t i = 0; i < proxies_.size(); ++i) {
+  for (std::uint32_t i = 0; i < proxies_.size(); ++i) {
+    GatherPartners(i);
     const Proxy& a = proxies_[i];
-    for (std::size_t j = i + 1; j < proxies_.size() && proxies_[j].minX <= a.maxX; ++j) {
+    for (std::uint32_t j : partners_) {
       const Proxy& b = proxies_[j];
       if (a.object == b.object) continue;
       if (!Overlap(a.shape, b.shape, nullptr)) continue;
       if (IsIgnored(a.index, b.index)) continue;
       Candidate cand;
       cand.key = MakeKey(a.index, b.index);
-      cand.lo = static_cast<std::uint32_t>(a.index < b.index ? i : j);
-      cand.hi = static_cast<std::uint32_t>(a.index < b.index ? j : i);
+      cand.lo = i;
+      cand.hi = j;
       current_.push_back(cand);
     }
   }
-  std::sort(current_.begin(), current_.end(),
-            [](const Candidate& a, const Candidate& b) { return a.key < b.key; });
 
   // New contacts are those not touching after the previous step.
   events_.clear();
@@ -278,6 +373,83 @@ void PhysicsWorld::Detect() {
   }
   touching_.clear();
   for (const Candidate& cand : current_) touching_.push_back(cand.key);
+}
+
+void PhysicsWorld::BuildGrid() {
+  large_.clear();
+  std::size_t entries = 0;
+  for (std::uint32_t i = 0; i < proxies_.size(); ++i) {
+    Proxy& p = proxies_[i];
+    const Vector3 c = p.shape.center;
+    const Vector3 e = p.shape.extents;
+    // Padded, so float rounding in the exact test can never find a pair the grid missed.
+    const float pad = 1e-3f * cellSize_ + 1e-5f * (Mathf::Abs(c.x) + Mathf::Abs(c.z) + e.x + e.z);
+    const float lo[2] = {c.x - e.x - pad, c.z - e.z - pad};
+    const float hi[2] = {c.x + e.x + pad, c.z + e.z + pad};
+    if (!(std::isfinite(lo[0]) && std::isfinite(lo[1]) && std::isfinite(hi[0]) && std::isfinite(hi[1]))) {
+      p.large = true;
+      large_.push_back(i);
+      continue;
+    }
+    p.large = false;
+    p.cellX0 = CellOf(lo[0], cellSize_);
+    p.cellX1 = CellOf(hi[0], cellSize_);
+    p.cellZ0 = CellOf(lo[1], cellSize_);
+    p.cellZ1 = CellOf(hi[1], cellSize_);
+    const std::int64_t cells = (std::int64_t{p.cellX1} - p.cellX0 + 1) * (std::int64_t{p.cellZ1} - p.cellZ0 + 1);
+    if (cells > kMaxCellsPerProxy) {
+      p.large = true;
+      large_.push_back(i);
+      continue;
+    }
+    entries += static_cast<std::size_t>(cells);
+  }
+  std::size_t buckets = 16;
+  while (buckets < 2 * entries) buckets *= 2;
+  bucketMask_ = static_cast<std::uint32_t>(buckets - 1);
+  bucketStart_.assign(buckets + 1, 0);
+  bucketItems_.resize(entries);
+  auto forEachCell = [](const Proxy& p, auto&& f) {
+    for (std::int32_t x = p.cellX0; x <= p.cellX1; ++x) {
+      for (std::int32_t z = p.cellZ0; z <= p.cellZ1; ++z) f(HashCell(x, z));
+    }
+  };
+  // Counting sort of (bucket, proxy): the count per bucket, summed into each bucket's end, then
+  // each proxy placed just below its bucket's end, which leaves every entry at its bucket's start.
+  for (const Proxy& p : proxies_) {
+    if (!p.large) forEachCell(p, [&](std::uint32_t h) { ++bucketStart_[h & bucketMask_]; });
+  }
+  for (std::size_t b = 1; b < buckets; ++b) bucketStart_[b] += bucketStart_[b - 1];
+  bucketStart_[buckets] = static_cast<std::uint32_t>(entries);
+  for (std::uint32_t i = 0; i < proxies_.size(); ++i) {
+    if (proxies_[i].large) continue;
+    forEachCell(proxies_[i], [&](std::uint32_t h) { bucketItems_[--bucketStart_[h & bucketMask_]] = i; });
+  }
+  seenBy_.assign(proxies_.size(), 0);
+}
+
+void PhysicsWorld::GatherPartners(std::uint32_t a) {
+  // The proxies after `a` that may touch it, each once, in creation order.
+  partners_.clear();
+  const std::uint32_t stamp = a + 1;
+  auto take = [&](std::uint32_t b) {
+    if (b <= a || seenBy_[b] == stamp) return;
+    seenBy_[b] = stamp;
+    partners_.push_back(b);
+  };
+  const Proxy& p = proxies_[a];
+  if (p.large) {
+    for (std::uint32_t b = a + 1; b < proxies_.size(); ++b) partners_.push_back(b);
+    return;
+  }
+  for (std::int32_t x = p.cellX0; x <= p.cellX1; ++x) {
+    for (std::int32_t z = p.cellZ0; z <= p.cellZ1; ++z) {
+      const std::uint32_t bucket = HashCell(x, z) & bucketMask_;
+      for (std::uint32_t k = bucketStart_[bucket]; k < bucketStart_[bucket + 1]; ++k) take(bucketItems_[k]);
+    }
+  }
+  for (std::uint32_t b : large_) take(b);
+  std::sort(partners_.begin(), partners_.end());
 }
 
 void PhysicsWorld::Dispatch() {

@@ -13,7 +13,7 @@ class SphereCollider final : public Collider {
 
   float radius() const { return radius_; }
   /// Negative radii count as 0.
-  void SetRadius(float radius) { radius_ = radius > 0.0f ? radius : 0.0f; }
+  void SetRadius(float radius);
 
   float worldRadius() const;
 

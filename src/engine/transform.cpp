@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/internal/engine_state.h"
+#include "engine/internal/physics_world.h"
 
 namespace fieldops {
 namespace {
@@ -18,6 +19,10 @@ Transform::Transform(const Transform& other)
       localPosition_(other.localPosition_),
       localRotation_(other.localRotation_),
       localScale_(other.localScale_) {}
+
+Transform::~Transform() {
+  if (movedSlot_ >= 0) detail::PhysicsWorld::Get().ForgetMoved(*this);
+}
 
 Vector3 Transform::TransformPoint(Vector3 localPoint) const {
   Vector3 p = localPoint;
@@ -51,6 +56,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(Vector3 worldPosition) {
   localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(worldPosition) : worldPosition;
+  Moved();
 }
 
 Quaternion Transform::rotation() const {
@@ -62,6 +68,7 @@ Quaternion Transform::rotation() const {
 void Transform::SetRotation(Quaternion worldRotation) {
   Quaternion w = worldRotation.normalized();
   localRotation_ = parent_ != nullptr ? (Quaternion::Inverse(parent_->rotation()) * w).normalized() : w;
+  Moved();
 }
 
 void Transform::SetPositionAndRotation(Vector3 worldPosition, Quaternion worldRotation) {
@@ -85,6 +92,7 @@ void Transform::Rotate(Vector3 eulerDegrees, bool inWorldSpace) {
     SetRotation(delta * rotation());
   } else {
     localRotation_ = (localRotation_ * delta).normalized();
+    Moved();
   }
 }
 
@@ -119,6 +127,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   parent_ = parent;
   if (parent != nullptr) parent->children_.push_back(this);
+  Moved();
 
   if (worldPositionStays) {
     if (parent != nullptr) {
@@ -128,6 +137,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     } else {
       localScale_ = worldScale;
     }
+    Moved();
     SetPosition(worldPosition);
     SetRotation(worldRotation);
   }

@@ -16,17 +16,36 @@
 
 namespace fieldops {
 
+class Collider;
+
+namespace detail {
+class PhysicsWorld;
+void NoteTransformMoved(Transform& t);
+}  // namespace detail
+
 class Transform final : public Component {
  public:
   // --- Local values (relative to the parent) ---
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    Moved();
+  }
   Quaternion localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion r) { localRotation_ = r.normalized(); }
+  void SetLocalRotation(Quaternion r) {
+    localRotation_ = r.normalized();
+    Moved();
+  }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+  void SetLocalEulerAngles(Vector3 e) {
+    localRotation_ = Quaternion::Euler(e);
+    Moved();
+  }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  void SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    Moved();
+  }
 
   // --- World values ---
   Vector3 position() const;
@@ -85,16 +104,29 @@ class Transform final : public Component {
   Transform() = default;
   /// Copies the local values only; hierarchy links are rebuilt by whoever copies the object.
   Transform(const Transform& other);
+  ~Transform() override;
 
  private:
   friend class GameObject;
   friend class Engine;
+  friend class detail::PhysicsWorld;
+
+  /// Every write of a local value or the parent goes through here: the physics world keeps the
+  /// world shapes of colliders and refreshes those below a moved transform before it answers.
+  void Moved() {
+    if (movedSlot_ < 0) detail::NoteTransformMoved(*this);
+  }
 
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  // Kept by the physics world: this transform's place in its list of moved transforms, and the
+  // colliders of this object in the world (the one itself when there is exactly one).
+  int movedSlot_ = -1;
+  int worldColliders_ = 0;
+  Collider* onlyCollider_ = nullptr;
 };
 
 }  // namespace fieldops

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <random>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "engine/box_collider.h"
 #include "engine/debug.h"
 #include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/internal/physics_world.h"
 #include "engine/physics.h"
 #include "engine/rigidbody.h"
 #include "engine/sphere_collider.h"
@@ -377,6 +383,117 @@ TEST_F(PhysicsTest, ScaleGrowsShapes) {
   EXPECT_EQ(s.worldCenter(), (Vector3{2.0f, 0.0f, 0.0f}));
   EXPECT_EQ(s.worldRadius(), 1.0f);
   EXPECT_EQ(s.bounds().size(), (Vector3{2.0f, 2.0f, 2.0f}));
+}
+
+// A crowd that moves, grows, shrinks, changes parents and falls asleep between steps, with a
+// floor far bigger than any cell and a ball somewhere far off: the contacts each step reports,
+// and the rays' hits, are exactly what testing every pair and every collider afresh gives.
+TEST_F(PhysicsTest, ContactsAndRayHitsMatchTestingEveryPairAfresh) {
+  std::mt19937 rng(12345);
+  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+  std::vector<GameObject*> objects;
+  std::vector<Collider*> colliders;  // creation order
+  for (int i = 0; i < 80; ++i) {
+    const std::string name = "O" + std::to_string(i);
+    const Vector3 at{uniform(-12, 12), uniform(-1, 1), uniform(-12, 12)};
+    GameObject& go = i % 3 == 0 ? Box(name.c_str(), at, {uniform(0.2f, 2), uniform(0.2f, 2), uniform(0.2f, 2)}, i % 7 == 0)
+                                : Ball(name.c_str(), at, uniform(0.1f, 1.2f), i % 5 == 0);
+    objects.push_back(&go);
+    colliders.push_back(go.GetComponent<Collider>());
+    if (i % 11 == 0) colliders.push_back(&go.AddComponent<SphereCollider>(uniform(0.1f, 1)));
+  }
+  objects.push_back(&Box("Floor", {0, -1, 0}, {200, 0.5f, 200}));
+  colliders.push_back(objects.back()->GetComponent<Collider>());
+  objects.push_back(&Ball("FarOff", {1e7f, 0, -1e7f}, 1.0f));
+  colliders.push_back(objects.back()->GetComponent<Collider>());
+
+  std::set<std::pair<std::size_t, std::size_t>> touching;
+  for (int step = 0; step < 60; ++step) {
+    for (int change = 0; change < 25; ++change) {
+      GameObject& go = *objects[pick(80)];
+      switch (pick(7)) {
+        case 0: go.transform().SetPosition({uniform(-12, 12), uniform(-1, 1), uniform(-12, 12)}); break;
+        case 1: go.transform().SetLocalScale({uniform(0.5f, 2), uniform(0.5f, 2), uniform(0.5f, 2)}); break;
+        case 2: go.transform().SetRotation(Quaternion::Euler({0, uniform(0, 360), 0})); break;
+        case 3: {
+          // Under another object (never one of its own descendants), or back to the root.
+          Transform* parent = &objects[pick(80)]->transform();
+          if (parent->IsChildOf(go.transform()) || pick(3) == 0) parent = nullptr;
+          go.transform().SetParent(parent, pick(2) == 0);
+          break;
+        }
+        case 4: go.SetActive(!go.activeSelf()); break;
+        case 5: go.GetComponents<Collider>().back()->SetCenter({uniform(-1, 1), 0, uniform(-1, 1)}); break;
+        default:
+          if (auto* ball = go.GetComponent<SphereCollider>()) ball->SetRadius(uniform(0.1f, 1.5f));
+          if (auto* box = go.GetComponent<BoxCollider>()) box->SetSize({uniform(0.2f, 3), 1, uniform(0.2f, 3)});
+      }
+    }
+    // What every pair tested afresh says: the pairs touching now, the new ones in creation order.
+    std::vector<detail::ShapeOf> shapes;
+    for (Collider* c : colliders) shapes.push_back(detail::ShapeOf::From(*c));
+    std::set<std::pair<std::size_t, std::size_t>> now;
+    Journal expected;
+    for (std::size_t a = 0; a < colliders.size(); ++a) {
+      for (std::size_t b = a + 1; b < colliders.size(); ++b) {
+        if (!colliders[a]->isActiveAndEnabled() || !colliders[b]->isActiveAndEnabled()) continue;
+        if (&colliders[a]->gameObject() == &colliders[b]->gameObject()) continue;
+        if (!detail::Overlap(shapes[a], shapes[b], nullptr)) continue;
+        now.insert({a, b});
+        if (touching.count({a, b}) != 0) continue;
+        const bool trigger = colliders[a]->isTrigger() || colliders[b]->isTrigger();
+        const std::string kind = trigger ? " trigger " : " collision ";
+        expected.push_back(colliders[a]->name() + kind + colliders[b]->name());
+        expected.push_back(colliders[b]->name() + kind + colliders[a]->name());
+      }
+    }
+    touching = now;
+
+    // And every collider tested afresh for a few rays: the nearest hit, the first created on ties.
+    for (int r = 0; r < 20; ++r) {
+      const Vector3 origin{uniform(-15, 15), uniform(-0.5f, 0.5f), uniform(-15, 15)};
+      const Vector3 dir = Vector3{uniform(-1, 1), uniform(-0.2f, 0.2f), uniform(-1, 1)}.normalized();
+      const float range = r % 4 == 0 ? Mathf::Infinity : uniform(1, 30);
+      Collider* nearest = nullptr;
+      float best = 0.0f;
+      for (std::size_t i = 0; i < colliders.size(); ++i) {
+        float distance = 0.0f;
+        Vector3 normal;
+        if (!colliders[i]->isActiveAndEnabled()) continue;
+        if (!detail::RayEnter(shapes[i], origin, dir.normalized(), nearest != nullptr ? best : range, distance, normal)) continue;
+        if (nearest != nullptr && !(distance < best)) continue;
+        nearest = colliders[i];
+        best = distance;
+      }
+      RaycastHit hit;
+      const bool found = Physics::Raycast(origin, dir, hit, range);
+      ASSERT_EQ(found, nearest != nullptr) << "step " << step << " ray " << r;
+      if (found) {
+        EXPECT_EQ(hit.collider, nearest) << "step " << step << " ray " << r;
+        EXPECT_EQ(hit.distance, best);
+      }
+    }
+
+    journal.clear();
+    StepFixed();
+    ASSERT_EQ(journal, expected) << "step " << step;
+    EXPECT_EQ(Physics::contactCount(), static_cast<int>(now.size()));
+  }
+}
+
+TEST_F(PhysicsTest, AnObjectThatLosesOneOfItsTwoCollidersIsStillFoundWhereItMoved) {
+  GameObject& go = Ball("Pair", {0, 0, 0});
+  SphereCollider& second = go.AddComponent<SphereCollider>(0.25f);
+  StepFixed();
+  Object::Destroy(&second);
+  StepFixed();
+  go.transform().SetPosition({10, 0, 0});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({10, 0, -5}, Vector3::forward(), hit, 10.0f));
+  EXPECT_EQ(hit.gameObject(), &go);
+  EXPECT_FLOAT_EQ(hit.distance, 4.5f);
+  EXPECT_FALSE(Physics::Raycast({0, 0, -5}, Vector3::forward(), hit, 10.0f));
 }
 
 }  // namespace

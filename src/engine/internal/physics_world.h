@@ -50,6 +50,18 @@ class PhysicsWorld final : public EngineSystem {
   bool IsIgnored(std::uint64_t a, std::uint64_t b) const;
 
   const std::vector<Collider*>& colliders() const { return colliders_; }
+  /// The world shape of each collider, in the order of colliders(); current once Sync() ran.
+  const std::vector<ShapeOf>& shapes() const { return shapes_; }
+
+  /// A transform's local values or parent changed (Transform::Moved): the colliders at and below
+  /// it get fresh shapes at the next Sync. ForgetMoved is for a transform going away first.
+  void NoteMoved(Transform& t);
+  void ForgetMoved(Transform& t);
+  /// A collider's own centre or size changed.
+  void Reshape(const Collider& c);
+  /// Brings the shapes of the colliders below every moved transform up to date; called before
+  /// each step's contacts and each query, so answers always reflect the transforms as they are.
+  void Sync();
   int contactCount() const { return static_cast<int>(touching_.size()); }
 
   Vector3 gravity = {0.0f, -9.81f, 0.0f};
@@ -76,8 +88,9 @@ class PhysicsWorld final : public EngineSystem {
     std::uint64_t index = 0;
     bool trigger = false;
     ShapeOf shape;
-    float minX = 0.0f;
-    float maxX = 0.0f;
+    // The grid cells the shape's box covers, on x and z, unless it is large (in `large_`).
+    bool large = false;
+    std::int32_t cellX0 = 0, cellX1 = 0, cellZ0 = 0, cellZ1 = 0;
   };
   struct Candidate {
     PairKey key;
@@ -95,17 +108,32 @@ class PhysicsWorld final : public EngineSystem {
   void Leave();
   void Integrate(float dt);
   void Detect();
+  void BuildGrid();
+  void GatherPartners(std::uint32_t a);
   void Dispatch();
 
   std::uint64_t creationCounter_ = 0;
   int members_ = 0;
   Engine* engine_ = nullptr;
   std::vector<Collider*> colliders_;  // awake, by creation index
+  std::vector<ShapeOf> shapes_;       // of colliders_, same order
+  std::vector<Transform*> moved_;     // since the last Sync; null where one went away
+  std::vector<Transform*> walk_;      // Sync's stack
   std::vector<Rigidbody*> bodies_;    // awake, by creation index
   std::vector<PairKey> ignored_;      // sorted
   std::vector<PairKey> touching_;     // sorted: the pairs in contact after the last step
-  std::vector<Proxy> proxies_;
-  std::vector<Candidate> current_;
+  // The broad phase: a uniform grid on x and z, rebuilt every step into the storage below (kept
+  // between steps, so a steady scene allocates nothing). Cells are hashed into buckets; a bucket
+  // shared by two far cells only costs an exact test that fails.
+  std::vector<Proxy> proxies_;          // awake and active, by creation index
+  std::vector<std::uint32_t> large_;    // proxies covering too many cells: tested against all
+  std::vector<std::uint32_t> bucketStart_;  // per bucket its first item; one more at the end
+  std::vector<std::uint32_t> bucketItems_;
+  std::vector<std::uint32_t> seenBy_;   // per proxy: the last proxy that gathered it, plus one
+  std::vector<std::uint32_t> partners_;
+  float cellSize_ = 1.0f;
+  std::uint32_t bucketMask_ = 0;
+  std::vector<Candidate> current_;      // by key
   std::vector<ContactEvent> events_;
 };
 
