@@ -146,7 +146,7 @@ class Bot {
   MissionRecord current_;
   bool inMission_ = false;
   bool recorded_ = false;
-  int missionId_ = 0;
+  std::int64_t missionId_ = 0;  // the mission manager of the scene being played
   bool levelChosen_ = false;
   // The weapon shop's visit: browsing steps done, the plan reached.
   int shopSteps_ = 0;

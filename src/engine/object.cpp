@@ -87,12 +87,24 @@ void NoteRefGone(RefBase* ref) {
   w.erase(std::remove(w.begin(), w.end(), ref), w.end());
 }
 
+namespace {
+
+std::int64_t NextInstanceId() {
+  static std::int64_t last = 0;
+  return ++last;
+}
+
+}  // namespace
 }  // namespace detail
 
-Object::Object(std::string_view name) : handle_(detail::RegisterObject(this)), name_(name) {}
+Object::Object(std::string_view name)
+    : handle_(detail::RegisterObject(this)), instanceId_(detail::NextInstanceId()), name_(name) {}
 
 Object::Object(const Object& other)
-    : handle_(detail::RegisterObject(this)), name_(other.name_), hideFlags_(other.hideFlags_) {}
+    : handle_(detail::RegisterObject(this)),
+      instanceId_(detail::NextInstanceId()),
+      name_(other.name_),
+      hideFlags_(other.hideFlags_) {}
 
 Object& Object::operator=(const Object& other) {
   name_ = other.name_;

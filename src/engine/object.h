@@ -109,8 +109,10 @@ class Object {
   void SetName(std::string_view name) { name_.assign(name); }
   HideFlags hideFlags() const { return hideFlags_; }
   void SetHideFlags(HideFlags flags) { hideFlags_ = flags; }
-  /// Unique among live objects; reused ids are never handed out while a Ref could confuse them.
-  int GetInstanceID() const { return static_cast<int>(handle_.index); }
+  /// This object's own number, from a counter that never repeats within a run: an object made
+  /// after another was destroyed never gets its id, so an id tells two objects apart even when
+  /// one of them is gone. Never 0.
+  std::int64_t GetInstanceID() const { return instanceId_; }
   detail::ObjectHandle handle() const { return handle_; }
 
   // --- Operations every component engine offers on objects. Defined in game_object.h/.cpp. ---
@@ -161,6 +163,7 @@ class Object {
 
  private:
   detail::ObjectHandle handle_;
+  std::int64_t instanceId_;
   std::string name_;
   HideFlags hideFlags_ = HideFlags::None;
 };

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "engine/debug.h"
 #include "engine/engine.h"
 
@@ -32,6 +36,25 @@ TEST(RefTest, ReadsEmptyOnceTheTargetIsDestroyedEvenWhenItsSlotIsReused) {
   GameObject& b = GameObject::Create("B");  // may take the freed slot
   EXPECT_FALSE(ref);
   EXPECT_NE(ref.get(), &b);
+}
+
+TEST(RefTest, AnObjectMadeAfterADestroyedOneGetsANewInstanceId) {
+  Engine engine;
+  std::vector<std::int64_t> seen;
+  for (int round = 0; round < 3; ++round) {
+    // Its slot in the registry is free again at once; its id is never handed out again.
+    GameObject& go = GameObject::Create("Scene object");
+    const Asset asset;
+    const Asset copy(asset);
+    for (const Object* o : {static_cast<const Object*>(&go), static_cast<const Object*>(&go.transform()),
+                            static_cast<const Object*>(&asset), static_cast<const Object*>(&copy)}) {
+      EXPECT_NE(o->GetInstanceID(), 0);
+      EXPECT_EQ(std::count(seen.begin(), seen.end(), o->GetInstanceID()), 0) << "round " << round;
+      seen.push_back(o->GetInstanceID());
+    }
+    Object::Destroy(&go);
+    engine.Step(0.1);
+  }
 }
 
 TEST(RefTest, WorksForDataAssetsAndInterfacesAndConvertsToBases) {
