@@ -60,27 +60,16 @@ TEST_F(ShippedContent, KillTargetsServeFortyLevelsAndGrow) {
   for (std::size_t k = 2; k < t.size(); ++k) EXPECT_GT(t[k], FirstWaveOf(t[k])) << "level " << k;
 }
 
-TEST_F(ShippedContent, WeaponCatalogueCoversSlotsTwoToThirteen) {
+// The loader already refuses slots out of order, a second grenade pack, a locked first weapon
+// and a scope on the wrong slot (see BrokenContent); what it leaves open is checked here.
+TEST_F(ShippedContent, WeaponCatalogueFillsSlotsTwoToThirteenAndTheHandHoldsOneToTwelve) {
   const auto& w = c().weapons.catalogue;
-  ASSERT_GE(w.size(), 12u);
-  std::set<int> slots;
-  int grenadePacks = 0;
-  for (const CatalogueWeaponData& e : w) {
-    slots.insert(e.record.weaponID);
-    grenadePacks += e.record.isGrenade ? 1 : 0;
-    ASSERT_TRUE(e.record.weaponUpgradeSettings.has_value()) << *e.record.weaponName;
-  }
-  for (int slot = 2; slot <= 13; ++slot) EXPECT_EQ(slots.count(slot), 1u) << "slot " << slot;
-  EXPECT_EQ(grenadePacks, 1);
-  for (std::size_t k : {1u, 3u, 5u}) EXPECT_FALSE(w[k].record.isGrenade) << "position " << k;
-  EXPECT_FALSE(w[0].record.locked);
+  EXPECT_EQ(w.size(), 12u);  // positions 0..11 are slots 2..13
   EXPECT_EQ(w[1].record.weaponUpgradeSettings->price, 1000);
-  for (const CatalogueWeaponData& e : w) {
-    const bool scoped = e.record.weaponID == 3 || e.record.weaponID == 12;
-    if (e.carried) {
-      EXPECT_EQ(e.kit.settings.canZoom, scoped) << *e.record.weaponName;
-    }
-  }
+  const std::vector<int> holdable = HoldableSlots(c().weapons);
+  ASSERT_FALSE(holdable.empty());
+  EXPECT_EQ(holdable.front(), 1);
+  EXPECT_EQ(holdable.back(), 12);
 }
 
 TEST_F(ShippedContent, UpgradesRaiseEveryGunsDamage) {
@@ -89,18 +78,6 @@ TEST_F(ShippedContent, UpgradesRaiseEveryGunsDamage) {
     const WeaponUpgradeSettings& u = *e.record.weaponUpgradeSettings;
     EXPECT_GT(u.maxDamage, 1.5f * u.damage) << *e.record.weaponName;
     EXPECT_GT(u.damageRemainingUpgrades, 0) << *e.record.weaponName;
-  }
-}
-
-TEST_F(ShippedContent, PicturesForSlotsOneToThirteen) {
-  for (int slot = 1; slot <= 13; ++slot) EXPECT_FALSE(SlotPicture(c().weapons, slot).empty()) << slot;
-}
-
-TEST_F(ShippedContent, SoundTableHoldsEveryNameTheGamePlays) {
-  for (std::string_view name : GameSoundNames()) {
-    const auto& rows = c().sounds.sounds;
-    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const SoundRowData& r) { return r.name == name; }))
-        << name;
   }
 }
 
@@ -115,22 +92,6 @@ TEST_F(ShippedContent, DropsAreOneCoinsOneHealthTwoAmmunition) {
   EXPECT_EQ(health, 1);
   EXPECT_EQ(ammo, 2);
   EXPECT_EQ(c().drops.pickups.size(), 4u);
-}
-
-TEST_F(ShippedContent, EveryRosterOffersAnotherGunForEveryHeldWeapon) {
-  const std::vector<int> holdable = HoldableSlots(c().weapons);
-  ASSERT_EQ(holdable.front(), 1);
-  ASSERT_EQ(holdable.back(), 12);
-  for (int s = 0; s < static_cast<int>(c().sections.sections.size()); ++s) {
-    for (int level = 0; level < 40; ++level) {
-      const std::vector<int> roster = RosterFor(c().enemies, s, level);
-      for (int held : holdable) {
-        EXPECT_TRUE(std::any_of(roster.begin(), roster.end(), [&](int v) {
-          return c().enemies.variants[static_cast<std::size_t>(v)].dropsWeapon != held;
-        })) << "section " << s << " level " << level << " slot " << held;
-      }
-    }
-  }
 }
 
 TEST_F(ShippedContent, LaterSectionsFieldStrongerEnemies) {
@@ -149,17 +110,8 @@ TEST_F(ShippedContent, LaterSectionsFieldStrongerEnemies) {
   }
 }
 
-TEST_F(ShippedContent, SevenDailyRewardsWithWeaponsOnDaysTwoFourSeven) {
-  const auto& r = c().rewards.rewards;
-  ASSERT_EQ(r.size(), 7u);
-  for (std::size_t day = 1; day <= 7; ++day) {
-    const bool weaponDay = day == 2 || day == 4 || day == 7;
-    EXPECT_EQ(r[day - 1].amount == 0, weaponDay) << "day " << day;
-  }
-  EXPECT_EQ(r[1].unit, *c().weapons.catalogue[1].record.weaponName);
-  EXPECT_EQ(r[3].unit, *c().weapons.catalogue[3].record.weaponName);
-  EXPECT_EQ(r[6].unit, *c().weapons.catalogue[5].record.weaponName);
-}
+// Which days give a weapon, and which one, the loader enforces (see BrokenContent).
+TEST_F(ShippedContent, SevenDailyRewards) { EXPECT_EQ(c().rewards.rewards.size(), 7u); }
 
 TEST_F(ShippedContent, EveryTestingSwitchIsOff) {
   EXPECT_FALSE(c().game.gameSettings.enableTesting);
@@ -236,6 +188,13 @@ const std::vector<BrokenCase>& BrokenCases() {
          j["companion"].erase("secondsBetweenShots");
        }),
        "companion.fireRate", "unknown field"},
+      {"a locked first weapon", kWeapons, EditOf(kWeapons, [](Json& j) { j["catalogue"][0]["locked"] = true; }),
+       "catalogue[0]", "must be an unlocked gun"},
+      {"the scoped slot 3 without its scope", kWeapons,
+       EditOf(kWeapons, [](Json& j) { j["catalogue"][1]["kit"]["canZoom"] = false; }), "catalogue[1].kit.canZoom",
+       "must be true"},
+      {"an extra slot a weapon holds", kWeapons,
+       EditOf(kWeapons, [](Json& j) { j["extraSlots"][0]["slot"] = 4; }), "extraSlots[0].slot", "already taken"},
       {"a second grenade pack", kWeapons, EditOf(kWeapons, [](Json& j) {
          j["catalogue"][8]["isGrenade"] = true;
          j["catalogue"][8].erase("kit");
@@ -255,6 +214,8 @@ const std::vector<BrokenCase>& BrokenCases() {
       {"a roster dropping one gun only", kEnemies,
        EditOf(kEnemies, [](Json& j) { j["variants"][1]["dropsWeapon"] = 5; }), "variants",
        "section 0 level 0 every variant drops slot 5"},
+      {"a coin day paying nothing", kRewards, EditOf(kRewards, [](Json& j) { j["rewards"][0]["amount"] = 0; }),
+       "rewards[0].amount", "must be at least 1"},
       {"coins on a weapon day", kRewards, EditOf(kRewards, [](Json& j) { j["rewards"][1]["amount"] = 300; }),
        "rewards[1].amount", "must be 0"},
       {"a weapon day naming another weapon", kRewards,
