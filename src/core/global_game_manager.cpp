@@ -173,4 +173,19 @@ bool GlobalGameManager::SaveData() {
   return true;
 }
 
+GlobalGameDataAsset* GlobalGameManager::Profile() {
+  GlobalGameManager* manager = instance.get();
+  return manager != nullptr ? manager->globalData.get() : nullptr;
+}
+
+LevelDataAsset* GlobalGameManager::LevelCatalogue() {
+  GlobalGameManager* manager = instance.get();
+  return manager != nullptr ? manager->levelData.get() : nullptr;
+}
+
+WeaponDataAsset* GlobalGameManager::WeaponCatalogue() {
+  GlobalGameManager* manager = instance.get();
+  return manager != nullptr ? manager->weaponData.get() : nullptr;
+}
+
 }  // namespace fieldops

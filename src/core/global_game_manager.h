@@ -33,6 +33,11 @@ class GlobalGameManager final : public Component {
   /// The live instance; empty until the first one is created, and again once it is destroyed.
   static inline Ref<GlobalGameManager> instance;
 
+  /// The live instance's profile and catalogues; null when there is no instance or it has none.
+  static GlobalGameDataAsset* Profile();
+  static LevelDataAsset* LevelCatalogue();
+  static WeaponDataAsset* WeaponCatalogue();
+
   /// Authored references to the shared data assets; an empty one is skipped in loading and
   /// saving.
   Ref<LevelDataAsset> levelData;

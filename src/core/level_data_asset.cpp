@@ -16,10 +16,6 @@ namespace fieldops {
 namespace {
 
 // The profile's switches reach the catalogue through the game manager, as for every Part.
-const GlobalGameDataAsset* Profile() {
-  GlobalGameManager* manager = GlobalGameManager::instance.get();
-  return manager == nullptr ? nullptr : manager->globalData.get();
-}
 
 }  // namespace
 
@@ -55,12 +51,12 @@ void LevelDataAsset::LoadData() {
   const SaveFile::LoadResult result =
       file_.Load([this](std::span<const std::uint8_t> data) { DeserializeSave(data); });
   if (result == SaveFile::LoadResult::Failed) return;
-  const GlobalGameDataAsset* profile = Profile();
+  const GlobalGameDataAsset* profile = GlobalGameManager::Profile();
   if (profile != nullptr && profile->unlockAllLevelsByDefault) UnlockAllLevels();
 }
 
 void LevelDataAsset::UnlockAllLevels() {
-  const GlobalGameDataAsset* profile = Profile();
+  const GlobalGameDataAsset* profile = GlobalGameManager::Profile();
   if (profile == nullptr) {
     Debug::LogError("LevelDataAsset.UnlockAllLevels: no profile (GlobalGameManager.instance.globalData)"
                     " to take totalLevelsPerSection from; nothing opened");

@@ -15,10 +15,6 @@ namespace fieldops {
 
 namespace {
 
-const GlobalGameDataAsset* Profile() {
-  GlobalGameManager* manager = GlobalGameManager::instance.get();
-  return manager == nullptr ? nullptr : manager->globalData.get();
-}
 
 }  // namespace
 
@@ -26,7 +22,7 @@ void WeaponDataAsset::LoadData() {
   const SaveFile::LoadResult result =
       file_.Load([this](std::span<const std::uint8_t> data) { DeserializeSave(data); });
   if (result == SaveFile::LoadResult::Failed) return;
-  const GlobalGameDataAsset* profile = Profile();
+  const GlobalGameDataAsset* profile = GlobalGameManager::Profile();
   if (profile != nullptr && profile->unlockAllWeaponsByDefault) UnlockAllWeapons();
 }
 

@@ -1,6 +1,7 @@
 #include "engine/text.h"
 
 #include <array>
+#include <charconv>
 
 namespace fieldops {
 
@@ -20,6 +21,12 @@ bool IsMarkupTag(std::string_view tag) {
 }
 
 }  // namespace
+
+void Text::SetNumber(int value) {
+  char digits[16];  // an int has at most 11 characters
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  text_.assign(digits, result.ptr);
+}
 
 std::string Text::plainText() const {
   std::string out;

@@ -17,6 +17,9 @@ class Text final : public Component {
   /// Reuses the string's storage, so a counter rewritten every frame does not allocate once the
   /// text has been as long before.
   void SetText(std::string_view text) { text_.assign(text); }
+  /// Writes `value` in plain decimal digits into the text's own storage: a counter rewritten
+  /// every frame allocates nothing once the text has held that many digits.
+  void SetNumber(int value);
 
   /// Whether a press landing on it stops here (engine/pointer_router.h); on by default. Only
   /// an object with its own RectTransform has an area to be pressed.

@@ -13,8 +13,7 @@ namespace {
 
 /// How many levels of `section` are open; 0 without a catalogue or for a section outside it.
 int UnlockedLevelsOf(int section) {
-  GlobalGameManager* manager = GlobalGameManager::instance.get();
-  LevelDataAsset* levels = manager != nullptr ? manager->levelData.get() : nullptr;
+  const LevelDataAsset* levels = GlobalGameManager::LevelCatalogue();
   if (levels == nullptr || section < 0 || static_cast<std::size_t>(section) >= levels->levels.size()) {
     return 0;
   }

@@ -22,18 +22,9 @@ namespace {
 /// one has more than this many levels open).
 constexpr int kLevelsToOpenNextSection = 3;
 
-LevelDataAsset* Catalogue() {
-  GlobalGameManager* manager = GlobalGameManager::instance.get();
-  return manager != nullptr ? manager->levelData.get() : nullptr;
-}
-
-GlobalGameDataAsset* Profile() {
-  GlobalGameManager* manager = GlobalGameManager::instance.get();
-  return manager != nullptr ? manager->globalData.get() : nullptr;
-}
 
 int LevelsPerSection() {
-  GlobalGameDataAsset* profile = Profile();
+  GlobalGameDataAsset* profile = GlobalGameManager::Profile();
   return profile != nullptr ? profile->totalLevelsPerSection : 0;
 }
 
@@ -61,7 +52,7 @@ std::string FirstSectionText(int count, const std::string& nextName, bool markup
 void LevelSelectionManager::Start() { InitializeLevels(); }
 
 LevelDetails* LevelSelectionManager::Record(int section) const {
-  LevelDataAsset* catalogue = Catalogue();
+  LevelDataAsset* catalogue = GlobalGameManager::LevelCatalogue();
   if (catalogue == nullptr || section < 0 ||
       static_cast<std::size_t>(section) >= catalogue->levels.size()) {
     return nullptr;
@@ -106,8 +97,8 @@ void LevelSelectionManager::SetRequirement(int section, const std::string& text)
 
 void LevelSelectionManager::InitializeLevels() {
   GlobalGameManager* manager = GlobalGameManager::instance.get();
-  LevelDataAsset* catalogue = Catalogue();
-  GlobalGameDataAsset* profile = Profile();
+  LevelDataAsset* catalogue = GlobalGameManager::LevelCatalogue();
+  GlobalGameDataAsset* profile = GlobalGameManager::Profile();
   if (manager == nullptr || catalogue == nullptr || profile == nullptr) {
     Debug::LogError("LevelSelectionManager: no game manager with a level catalogue and a profile");
     return;
@@ -200,7 +191,7 @@ void LevelSelectionManager::InitializeLevels() {
 
 void LevelSelectionManager::SectionButtonClicked(int sectionNum) {
   GlobalGameManager* manager = GlobalGameManager::instance.get();
-  LevelDataAsset* catalogue = Catalogue();
+  LevelDataAsset* catalogue = GlobalGameManager::LevelCatalogue();
   LevelDetails* record = Record(sectionNum);
   if (manager == nullptr || catalogue == nullptr || record == nullptr) {
     Debug::LogError("LevelSelectionManager: section " + std::to_string(sectionNum) +
@@ -227,7 +218,7 @@ void LevelSelectionManager::SectionButtonClicked(int sectionNum) {
     SetRequirement(sectionNum, ClosedSectionText(count, SectionNameOf(previous), true));
   }
 
-  if (GlobalGameDataAsset* profile = Profile()) profile->currentSelectedSection = currentSectionNumber;
+  if (GlobalGameDataAsset* profile = GlobalGameManager::Profile()) profile->currentSelectedSection = currentSectionNumber;
 
   // The buttons relabelled are those of the section selected before this click.
   const int shownLevels = manager->levelDetails ? manager->levelDetails->totalLevelsInSection : 0;
@@ -257,7 +248,7 @@ void LevelSelectionManager::LevelButtonClicked(int levelNum) {
       screen::SetShown(item->outlineImage, true);
     }
   }
-  LevelDataAsset* catalogue = Catalogue();
+  LevelDataAsset* catalogue = GlobalGameManager::LevelCatalogue();
   if (catalogue == nullptr) return;
   try {
     catalogue->UpdateLevelData(currentSectionNumber, levelNum);
@@ -269,7 +260,7 @@ void LevelSelectionManager::LevelButtonClicked(int levelNum) {
 
 void LevelSelectionManager::UpdateLevelSelectionScrollValue() {
   if (!positionUpdated) return;
-  GlobalGameDataAsset* profile = Profile();
+  GlobalGameDataAsset* profile = GlobalGameManager::Profile();
   GameObject* row = levelSelectionUI.levelContainerContainer.get();
   RectTransform* rect = row != nullptr ? row->GetComponent<RectTransform>() : nullptr;
   if (profile == nullptr || rect == nullptr) return;
@@ -310,7 +301,7 @@ void LevelSelectionManager::RefreshView() {
     }
   }
 
-  GlobalGameDataAsset* profile = Profile();
+  GlobalGameDataAsset* profile = GlobalGameManager::Profile();
   const int section = profile != nullptr ? profile->currentSelectedSection : 0;
   const int slots = std::min(LevelsPerSection(), static_cast<int>(instantiatedLevelssList.size()));
   for (int i = 0; i < slots; ++i) {

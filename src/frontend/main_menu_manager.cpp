@@ -12,6 +12,7 @@
 #include "frontend/level_selection_manager.h"
 #include "frontend/screen_helpers.h"
 #include "kits/ads/ad_service.h"
+#include "services/ads_helper.h"
 #include "services/audio_manager.h"
 #include "services/kestrel_ads_handler.h"
 #include "services/tarn_analytics_manager.h"
@@ -22,21 +23,6 @@ namespace {
 
 using Strings = GlobalStringsContainer;
 
-/// Interstitial placements of the three forward steps inside the menu.
-constexpr int kWeaponSelectionInterstitial = 2;
-constexpr int kMapInterstitial = 3;
-constexpr int kLevelListInterstitial = 4;
-
-/// Shows the interstitial of `placement`; without an ad service there is nothing to show.
-void ShowInterstitial(int placement) {
-  if (AdService* ads = AdService::Instance()) ads->ShowInterstitial(placement);
-  Debug::Log("Game Ad Index " + std::to_string(placement));
-}
-
-GlobalGameDataAsset* Profile() {
-  GlobalGameManager* manager = GlobalGameManager::instance.get();
-  return manager != nullptr ? manager->globalData.get() : nullptr;
-}
 
 }  // namespace
 
@@ -127,17 +113,17 @@ void MainMenuManager::MainMenuPlay() {
     screen::SetShown(ui.exitPanelParent, false);
     ShowWeaponSelection(true);
     screen::SetShown(ui.wsCpIcon, true);
-    ShowInterstitial(kWeaponSelectionInterstitial);
+    ads::ShowLoggedInterstitial(ads::kWeaponSelectionInterstitial);
     TarnAnalyticsManager::reportGeneralEvent("WS_Screen");
   } else if (screen::IsShowing(ui.btnWeaponBack)) {
     ShowWeaponSelection(false);
     screen::SetShown(ui.levelSelection, true);
-    ShowInterstitial(kMapInterstitial);
+    ads::ShowLoggedInterstitial(ads::kMapInterstitial);
     TarnAnalyticsManager::reportGeneralEvent("MS_Screen");
   } else if (screen::IsShowing(ui.levelSelection)) {
     if (screen::IsShowing(ui.levelMapUI)) {
       screen::SetShown(ui.levelMapUI, false);
-      ShowInterstitial(kLevelListInterstitial);
+      ads::ShowLoggedInterstitial(ads::kLevelListInterstitial);
       screen::SetShown(ui.levelSelectionUI, true);
       TarnAnalyticsManager::reportGeneralEvent("LS_Screen");
       if (LevelSelectionManager* levels = ui.levelSelectionScript.get()) {
@@ -192,21 +178,17 @@ void MainMenuManager::LevelBack() {
 }
 
 void MainMenuManager::WatchVideo() {
-  // An absent service has no video ready.
-  AdService* ads = AdService::Instance();
-  if (ads == nullptr || !ads->IsRewardedVideoAvailable(Strings::REWARDEDVIDEOINDEX)) return;
-  ads->ShowRewardedVideo(Strings::REWARDEDVIDEOINDEX);
-  ads->LoadRewardedVideo(Strings::REWARDEDVIDEOINDEX);
+  ads::ShowRewardedVideoIfReady();
 }
 
 void MainMenuManager::RefreshCoins() {
-  GlobalGameDataAsset* profile = Profile();
+  GlobalGameDataAsset* profile = GlobalGameManager::Profile();
   if (profile == nullptr) return;
   screen::SetText(mainMenuUi.coinsText, std::to_string(profile->GetCurrentCoins()));
 }
 
 void MainMenuManager::AddToCoins() {
-  GlobalGameDataAsset* profile = Profile();
+  GlobalGameDataAsset* profile = GlobalGameManager::Profile();
   if (profile == nullptr) return;
   profile->AddToCoins(kRewardedVideoCoins);
   RefreshCoins();

@@ -1,8 +1,7 @@
 #pragma once
 // The few operations every screen controller of the menus repeats on its authored references:
-// show, hide, test for showing, write a text. Authored references may be left empty in a scene;
-// each helper then does nothing (and an empty object counts as not showing), so a screen with a
-// missing widget loses that widget only.
+// show, hide, test for showing (util/screen_objects.h), write a text. An empty reference makes
+// each helper do nothing.
 
 #include <string>
 #include <string_view>
@@ -10,31 +9,9 @@
 #include "engine/game_object.h"
 #include "engine/object.h"
 #include "engine/text.h"
+#include "util/screen_objects.h"
 
 namespace fieldops::screen {
-
-/// Whether the object is showing (active in the hierarchy); false for an empty reference.
-inline bool IsShowing(const Ref<GameObject>& object) {
-  GameObject* go = object.get();
-  return go != nullptr && go->activeInHierarchy();
-}
-
-/// Whether the component's object is showing; false for an empty reference.
-template <class T>
-bool IsShowing(const Ref<T>& component) {
-  T* c = component.get();
-  return c != nullptr && c->gameObject().activeInHierarchy();
-}
-
-inline void SetShown(const Ref<GameObject>& object, bool shown) {
-  if (GameObject* go = object.get()) go->SetActive(shown);
-}
-
-/// Shows or hides the object a widget sits on.
-template <class T>
-void SetShown(const Ref<T>& component, bool shown) {
-  if (T* c = component.get()) c->gameObject().SetActive(shown);
-}
 
 inline void SetText(const Ref<Text>& text, std::string_view value) {
   if (Text* t = text.get()) t->SetText(value);

@@ -26,9 +26,7 @@ void SectionItem::SetSection(const LevelDetails& levelDetails, bool arePreviousL
   screen::SetText(sectionNameText, levelDetails.sectionName.value_or(""));
   sectionNumber = levelDetails.sectionNum;
 
-  GlobalGameManager* manager = GlobalGameManager::instance.get();
-  GlobalGameDataAsset* profile = manager != nullptr ? manager->globalData.get() : nullptr;
-  if (profile != nullptr) {
+  if (const GlobalGameDataAsset* profile = GlobalGameManager::Profile()) {
     SetSprite(sectionImage, SpriteAt(profile->sectionSprites, sectionNumber));
     SetSprite(sectionLockedImage, SpriteAt(profile->sectionLockedSprites, sectionNumber));
     SetSprite(mapCard, arePreviousLevelComplete ? profile->unlockMapCard.get()

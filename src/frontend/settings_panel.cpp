@@ -11,8 +11,7 @@ namespace fieldops {
 void SettingsPanel::Start() { InitSettings(); }
 
 SettingsValues* SettingsPanel::Stored() {
-  GlobalGameManager* manager = GlobalGameManager::instance.get();
-  GlobalGameDataAsset* profile = manager != nullptr ? manager->globalData.get() : nullptr;
+  GlobalGameDataAsset* profile = GlobalGameManager::Profile();
   settingValues = profile != nullptr ? &profile->settingsValues : nullptr;
   return settingValues;
 }

@@ -13,15 +13,10 @@ namespace fieldops {
 
 namespace {
 
-GlobalGameDataAsset* Profile() {
-  GlobalGameManager* manager = GlobalGameManager::instance.get();
-  return manager != nullptr ? manager->globalData.get() : nullptr;
-}
 
 /// The weapon catalogue's list, or null without one.
 std::vector<std::shared_ptr<Weapon>>* Catalogue() {
-  GlobalGameManager* manager = GlobalGameManager::instance.get();
-  WeaponDataAsset* weapons = manager != nullptr ? manager->weaponData.get() : nullptr;
+  WeaponDataAsset* weapons = GlobalGameManager::WeaponCatalogue();
   return weapons != nullptr ? &weapons->weapons : nullptr;
 }
 
@@ -116,7 +111,7 @@ void WeaponSelectionManager::Browse(int step) {
 }
 
 void WeaponSelectionManager::Upgrade() {
-  GlobalGameDataAsset* profile = Profile();
+  GlobalGameDataAsset* profile = GlobalGameManager::Profile();
   if (profile == nullptr || !weapon || !weapon->weaponUpgradeSettings) return;
   WeaponUpgradeSettings& stats = *weapon->weaponUpgradeSettings;
   const int price = stats.upgradePrice;
@@ -129,7 +124,7 @@ void WeaponSelectionManager::Upgrade() {
 }
 
 void WeaponSelectionManager::UnlockByCoins() {
-  GlobalGameDataAsset* profile = Profile();
+  GlobalGameDataAsset* profile = GlobalGameManager::Profile();
   if (profile == nullptr || !weapon || !weapon->weaponUpgradeSettings) return;
   const int price = weapon->weaponUpgradeSettings->price;
   if (profile->GetCurrentCoins() <= price) return;  // strictly more than the price
@@ -139,7 +134,7 @@ void WeaponSelectionManager::UnlockByCoins() {
 }
 
 void WeaponSelectionManager::AddGrenades() {
-  GlobalGameDataAsset* profile = Profile();
+  GlobalGameDataAsset* profile = GlobalGameManager::Profile();
   if (profile == nullptr || !weapon || !weapon->weaponUpgradeSettings) return;
   const int price = weapon->weaponUpgradeSettings->price;
   if (profile->GetCurrentCoins() >= price) {

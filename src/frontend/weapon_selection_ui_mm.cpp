@@ -29,7 +29,7 @@ void SetFill(const Ref<Image>& image, float amount) {
 
 void WeaponSelectionUIMM::SetWeapon(const std::shared_ptr<Weapon>& newWeapon) {
   GlobalGameManager* manager = GlobalGameManager::instance.get();
-  GlobalGameDataAsset* profile = manager != nullptr ? manager->globalData.get() : nullptr;
+  GlobalGameDataAsset* profile = GlobalGameManager::Profile();
   if (!newWeapon || profile == nullptr) {
     Debug::LogError("WeaponSelectionUIMM: no weapon to show, or no profile");
     return;

@@ -17,21 +17,20 @@
 #include "kits/shooter/character_damage.h"
 #include "kits/shooter/shooter_hooks.h"
 #include "mission/level_section.h"
-#include "mission/mission_texts.h"
 #include "mission/random_point_on_nav_mesh.h"
 #include "mission/time_manager.h"
 #include "services/audio_manager.h"
 #include "services/tarn_analytics_manager.h"
+#include "util/screen_objects.h"
 
 namespace fieldops {
 
-using mission_texts::SetShown;
-using mission_texts::WriteNumber;
+using screen::SetShown;
+using screen::SetNumber;
 
 namespace {
 
 constexpr int kCoinsPerKill = 20;
-constexpr int kEndOfMissionInterstitial = 6;
 
 void PlaySound(std::string_view name) {
   if (AudioManager* audio = AudioManager::instance.get()) audio->Play(name);
@@ -39,15 +38,6 @@ void PlaySound(std::string_view name) {
 
 }  // namespace
 
-LevelDataAsset* MissionLevelCatalogue() {
-  GlobalGameManager* game = GlobalGameManager::instance.get();
-  return game == nullptr ? nullptr : game->levelData.get();
-}
-
-GlobalGameDataAsset* MissionProfile() {
-  GlobalGameManager* game = GlobalGameManager::instance.get();
-  return game == nullptr ? nullptr : game->globalData.get();
-}
 
 // --- Life ---
 
@@ -106,9 +96,7 @@ void CounterTerroristGameManager::Start() { InitGameplay(); }
 // --- Mission start ---
 
 void CounterTerroristGameManager::InitGameplay() {
-  if (AdService* ads = AdService::Instance()) {
-    ads->LoadRewardedVideo(GlobalStringsContainer::REWARDEDVIDEOINDEX);
-  }
+  ads::LoadRewardedVideo();
   if (AudioManager* audio = AudioManager::instance.get()) {
     audio->Stop(GlobalStringsContainer::MainMenuMusic);
     audio->Play(GlobalStringsContainer::GamePlayMusic);
@@ -119,7 +107,7 @@ void CounterTerroristGameManager::InitGameplay() {
     if (GlobalGameManager* game = GlobalGameManager::instance.get(); game != nullptr && game->levelDetails) {
       levelDetails = game->levelDetails;
     }
-    const GlobalGameDataAsset* profile = MissionProfile();
+    const GlobalGameDataAsset* profile = GlobalGameManager::Profile();
     const int section = levelDetails->sectionNum;
     if (profile != nullptr && section >= 0 &&
         section < static_cast<int>(profile->sceneSettings.size())) {
@@ -156,8 +144,8 @@ void CounterTerroristGameManager::InitGameplay() {
     SetShown(gameplayUI.autoFireCheck, true);
   }
 
-  WriteNumber(gameplayUI.totalEnemiesText, levelDetails->totalEnemiesToKill);
-  WriteNumber(gameplayUI.remainingTimeText, levelDetails->levelTime);
+  SetNumber(gameplayUI.totalEnemiesText, levelDetails->totalEnemiesToKill);
+  SetNumber(gameplayUI.remainingTimeText, levelDetails->levelTime);
 
   WireButtons();
 }
@@ -203,7 +191,7 @@ void CounterTerroristGameManager::UpdateHeadShot() {
   ++totalHeadShots;
   PlaySound(GlobalStringsContainer::HeadShotSound);
   // Hiding the banner again is the banner's own business.
-  if (!mission_texts::IsShowing(gameplayUI.headShotUI)) SetShown(gameplayUI.headShotUI, true);
+  if (!screen::IsShowing(gameplayUI.headShotUI)) SetShown(gameplayUI.headShotUI, true);
 }
 
 void CounterTerroristGameManager::SetRemainingEnemies(int remainingEnemies) {
@@ -212,7 +200,7 @@ void CounterTerroristGameManager::SetRemainingEnemies(int remainingEnemies) {
 }
 
 void CounterTerroristGameManager::ShowEnemiesLeft() {
-  WriteNumber(gameplayUI.totalEnemiesText, levelDetails->enemiesLeft);
+  SetNumber(gameplayUI.totalEnemiesText, levelDetails->enemiesLeft);
 }
 
 void CounterTerroristGameManager::UpdateSensitivity(float newSensitivity) {
@@ -243,8 +231,8 @@ void SaveMissionEnd() {
 }  // namespace
 
 void CounterTerroristGameManager::UpdateGameOverTexts() {
-  for (const Ref<Text>& text : gameplayUI.totalHeadShotTexts) WriteNumber(text, totalHeadShots);
-  for (const Ref<Text>& text : gameplayUI.totalKillsTexts) WriteNumber(text, totalKills);
+  for (const Ref<Text>& text : gameplayUI.totalHeadShotTexts) SetNumber(text, totalHeadShots);
+  for (const Ref<Text>& text : gameplayUI.totalKillsTexts) SetNumber(text, totalKills);
   if (const TimeManager* clock = TimeManager::instance.get()) {
     const std::string taken = clock->GetTimeTaken();
     for (const Ref<Text>& text : gameplayUI.timeTakenToCompleteLevelTexts) {
@@ -253,11 +241,11 @@ void CounterTerroristGameManager::UpdateGameOverTexts() {
   }
   const int multiplier = totalHeadShots >= 2 ? totalHeadShots : 1;
   coinsEarned = totalKills * multiplier * kCoinsPerKill;
-  for (const Ref<Text>& text : gameplayUI.totalCoinsTexts) WriteNumber(text, coinsEarned);
+  for (const Ref<Text>& text : gameplayUI.totalCoinsTexts) SetNumber(text, coinsEarned);
   if (Text* offer = gameplayUI.extraCoinsText.get()) {
     offer->SetText("Get " + std::to_string(2 * coinsEarned) + " <color=yellow>COINS</color>");
   }
-  if (GlobalGameDataAsset* profile = MissionProfile()) profile->AddToCoins(coinsEarned);
+  if (GlobalGameDataAsset* profile = GlobalGameManager::Profile()) profile->AddToCoins(coinsEarned);
 }
 
 void CounterTerroristGameManager::CompleteLevel() {
@@ -266,7 +254,7 @@ void CounterTerroristGameManager::CompleteLevel() {
 }
 
 LevelDetails* CounterTerroristGameManager::CatalogueRecord() const {
-  const LevelDataAsset* catalogue = MissionLevelCatalogue();
+  const LevelDataAsset* catalogue = GlobalGameManager::LevelCatalogue();
   const int id = levelDetails->levelID;
   if (catalogue == nullptr || id < 0 || id >= static_cast<int>(catalogue->levels.size())) {
     return nullptr;
@@ -286,8 +274,7 @@ void CounterTerroristGameManager::LevelComplete() {
   }
   Time::SetTimeScale(0.0f);
   if (ads != nullptr && !gpendAdShown) {
-    ads->ShowInterstitial(kEndOfMissionInterstitial);
-    Debug::Log("Game Ad Index 6");
+    ads::ShowLoggedInterstitial(ads::kEndOfMissionInterstitial);
     gpendAdShown = true;
   }
 
@@ -302,7 +289,7 @@ void CounterTerroristGameManager::LevelComplete() {
   }
 
   if (!gameSettings.enableTesting && record != nullptr) {
-    const GlobalGameDataAsset* profile = MissionProfile();
+    const GlobalGameDataAsset* profile = GlobalGameManager::Profile();
     if (profile != nullptr && record->totalUnlockedLevels == record->levelNum + 1 &&
         record->totalUnlockedLevels < profile->totalLevelsPerSection) {
       ++record->totalUnlockedLevels;

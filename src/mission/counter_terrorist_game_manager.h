@@ -15,6 +15,15 @@
 // behind the failed screen) pays nothing more. Completion itself may run again: "RateYes" repeats
 // it on purpose.
 //
+// The manager's code is in five files:
+// - counter_terrorist_game_manager.cpp: its life, the mission's start, kills and both ends;
+// - mission_buttons.cpp: ButtonClicked, its wiring, and the in-mission buttons (pause, resume,
+//   auto fire);
+// - scene_change_buttons.cpp: the end-screen buttons that move on (the next level, the next
+//   section);
+// - rate_us_buttons.cpp: the rate-us panel's answers;
+// - double_coins_reward.cpp: the double-coins offer and its rewarded video.
+//
 // Death notifications: the manager subscribes to OnEnemyDiedEvent ahead of every other handler
 // (AddFirst), so its per-kill decrement always runs before the wave spawner's handler, and the
 // spawner's report of the next wave's size is what stays on screen.
@@ -32,6 +41,7 @@
 #include "engine/object.h"
 #include "mission/game_settings.h"
 #include "mission/gameplay_ui.h"
+#include "services/ads_helper.h"
 
 namespace fieldops {
 
@@ -143,12 +153,8 @@ class CounterTerroristGameManager : public Component {
   void OnRewardedVideoCompleted();
 
   Outcome outcome_ = Outcome::Running;
-  /// The double-coins video was asked for by this mission's button and has not paid yet.
-  bool doubleCoinsVideoRequested_ = false;
+  /// The double-coins video: only the one this mission's button asked for pays, once.
+  ads::RewardedVideoRequest doubleCoinsVideo_;
 };
-
-/// The level catalogue and the profile of the live game manager; null when either is missing.
-LevelDataAsset* MissionLevelCatalogue();
-GlobalGameDataAsset* MissionProfile();
 
 }  // namespace fieldops

@@ -3,36 +3,28 @@
 // Only a video asked for by the double-coins button pays, once: the mission also shows rewarded
 // videos for extra time, and the completion notification does not say which video ended.
 
+#include "core/global_game_manager.h"
 #include "core/global_game_data_asset.h"
-#include "core/global_strings_container.h"
-#include "kits/ads/ad_service.h"
 #include "mission/counter_terrorist_game_manager.h"
-#include "mission/mission_texts.h"
+#include "services/ads_helper.h"
+#include "util/screen_objects.h"
 
 namespace fieldops {
 
 void CounterTerroristGameManager::DoubleCoinsButton() {
-  AdService* ads = AdService::Instance();
-  if (ads == nullptr || !ads->IsRewardedVideoAvailable(GlobalStringsContainer::REWARDEDVIDEOINDEX)) {
-    return;
-  }
-  doubleCoinsVideoRequested_ = true;
-  ads->ShowRewardedVideo(GlobalStringsContainer::REWARDEDVIDEOINDEX);
-  ads->LoadRewardedVideo(GlobalStringsContainer::REWARDEDVIDEOINDEX);
+  if (!doubleCoinsVideo_.Show()) return;
   for (const Ref<Button>& button : gameplayUI.doubleCoinsButton) {
     if (Button* b = button.get()) b->SetInteractable(false);
   }
 }
 
 void CounterTerroristGameManager::OnRewardedVideoCompleted() {
-  if (!doubleCoinsVideoRequested_) return;
-  doubleCoinsVideoRequested_ = false;
-  DoubleCoins();
+  if (doubleCoinsVideo_.TakeCompletion()) DoubleCoins();
 }
 
 void CounterTerroristGameManager::DoubleCoins() {
-  for (const Ref<Text>& text : gameplayUI.totalCoinsTexts) mission_texts::WriteNumber(text, 2 * coinsEarned);
-  if (GlobalGameDataAsset* profile = MissionProfile()) profile->AddToCoins(coinsEarned);
+  for (const Ref<Text>& text : gameplayUI.totalCoinsTexts) screen::SetNumber(text, 2 * coinsEarned);
+  if (GlobalGameDataAsset* profile = GlobalGameManager::Profile()) profile->AddToCoins(coinsEarned);
 }
 
 }  // namespace fieldops

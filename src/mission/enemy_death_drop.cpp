@@ -12,8 +12,7 @@ namespace fieldops {
 
 Transform* EnemyDeathDrop::Roll(const Transform& character) {
   if (Random::Range(0, 2) == 1) return nullptr;
-  const GlobalGameManager* game = GlobalGameManager::instance.get();
-  const GlobalGameDataAsset* profile = game == nullptr ? nullptr : game->globalData.get();
+  const GlobalGameDataAsset* profile = GlobalGameManager::Profile();
   // An empty template list has nothing to draw from; the content must list at least one.
   if (profile == nullptr || profile->Pickups.empty()) return nullptr;
   const int pick = Random::Range(0, static_cast<int>(profile->Pickups.size()));

@@ -20,8 +20,7 @@ void LoadGrenades(WeaponBehavior& weapon) {
 }  // namespace
 
 int ProfileGrenades(int fallback) {
-  const GlobalGameManager* game = GlobalGameManager::instance.get();
-  const GlobalGameDataAsset* profile = game == nullptr ? nullptr : game->globalData.get();
+  const GlobalGameDataAsset* profile = GlobalGameManager::Profile();
   return profile == nullptr ? fallback : profile->grenades;
 }
 
@@ -36,9 +35,7 @@ void GrenadeCountText::Update() {
   if (weapon == nullptr || text == nullptr) return;
   // Rewritten only when the count changes: the counter costs nothing while no grenade flies.
   if (hasWritten_ && written_ == weapon->ammo) return;
-  char digits[16];
-  const auto result = std::to_chars(digits, digits + sizeof digits, weapon->ammo);
-  text->SetText(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
+  text->SetNumber(weapon->ammo);
   written_ = weapon->ammo;
   hasWritten_ = true;
 }

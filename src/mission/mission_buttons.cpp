@@ -8,13 +8,12 @@
 #include "engine/scene_manager.h"
 #include "kits/ads/ad_service.h"
 #include "mission/counter_terrorist_game_manager.h"
-#include "mission/mission_texts.h"
+#include "services/ads_helper.h"
+#include "util/screen_objects.h"
 
 namespace fieldops {
 
 namespace {
-
-constexpr int kPauseInterstitial = 6;
 
 void Wire(CounterTerroristGameManager& manager, const Ref<Button>& button, const char* name) {
   if (Button* b = button.get()) {
@@ -71,7 +70,7 @@ void CounterTerroristGameManager::ButtonClicked(std::string_view buttonName) {
 }
 
 void CounterTerroristGameManager::PauseButton() {
-  if (AdService* ads = AdService::Instance()) ads->ShowInterstitial(kPauseInterstitial);
+  ads::ShowInterstitial(ads::kPauseInterstitial);
   Debug::Log("Game Pause Ad");
   PauseGame(true);
 }
@@ -80,7 +79,7 @@ void CounterTerroristGameManager::AutoFireButton() {
   GlobalGameManager* game = GlobalGameManager::instance.get();
   if (game == nullptr) return;
   game->isAutoFiringEnabled = !game->isAutoFiringEnabled;
-  mission_texts::SetShown(gameplayUI.autoFireCheck, game->isAutoFiringEnabled);
+  screen::SetShown(gameplayUI.autoFireCheck, game->isAutoFiringEnabled);
   PreferenceStore::SetInt(GlobalStringsContainer::AUTOFIRE_PREF, game->isAutoFiringEnabled ? 1 : 0);
 }
 

@@ -5,7 +5,7 @@
 #include "engine/application.h"
 #include "engine/preference_store.h"
 #include "mission/counter_terrorist_game_manager.h"
-#include "mission/mission_texts.h"
+#include "util/screen_objects.h"
 
 namespace fieldops {
 
@@ -13,13 +13,13 @@ void CounterTerroristGameManager::RateYesButton() {
   PreferenceStore::SetInt(GlobalStringsContainer::RATEUS_PREF, 1);
   PreferenceStore::Save();
   Application::OpenURL(GlobalStringsContainer::RATEUS);
-  mission_texts::SetShown(gameplayUI.rateUsPanel, false);
+  screen::SetShown(gameplayUI.rateUsPanel, false);
   // The whole completion step again; with "GameRated" set it now shows the complete screen.
   LevelComplete();
 }
 
 void CounterTerroristGameManager::RateNoButton() {
-  mission_texts::SetShown(gameplayUI.rateUsPanel, false);
+  screen::SetShown(gameplayUI.rateUsPanel, false);
   ShowCompleteScreen();
 }
 

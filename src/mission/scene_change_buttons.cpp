@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/global_game_manager.h"
 #include "core/global_strings_container.h"
 #include "core/level_data_asset.h"
 #include "engine/debug.h"
@@ -12,13 +13,13 @@
 #include "frontend/main_menu_manager.h"
 #include "kits/ads/ad_service.h"
 #include "mission/counter_terrorist_game_manager.h"
-#include "mission/mission_texts.h"
+#include "services/ads_helper.h"
+#include "util/screen_objects.h"
 
 namespace fieldops {
 
 namespace {
 
-constexpr int kNextLevelInterstitial = 3;
 constexpr int kAnnouncementLevel = 3;
 
 /// Whether section `section` exists in the catalogue.
@@ -41,7 +42,7 @@ void CounterTerroristGameManager::ModeChangeButton() {
   // a catalogue the end is unknown, and the current section is the one known to exist.
   const int current = levelDetails->sectionNum;
   int next = current;
-  if (const LevelDataAsset* catalogue = MissionLevelCatalogue();
+  if (const LevelDataAsset* catalogue = GlobalGameManager::LevelCatalogue();
       catalogue != nullptr && !catalogue->levels.empty()) {
     next = std::min(current + 1, static_cast<int>(catalogue->levels.size()) - 1);
   }
@@ -51,7 +52,7 @@ void CounterTerroristGameManager::ModeChangeButton() {
 
 void CounterTerroristGameManager::NextLevelButton() {
   LevelDetails& d = *levelDetails;
-  LevelDataAsset* catalogue = MissionLevelCatalogue();
+  LevelDataAsset* catalogue = GlobalGameManager::LevelCatalogue();
 
   // At the section's last level nothing is chosen and the last level is played again.
   if (d.levelNum < d.totalLevelsInSection - 1) {
@@ -79,13 +80,12 @@ void CounterTerroristGameManager::NextLevelButton() {
                            name + "'</color> or Play Next Level.");
     }
     PreferenceStore::SetInt(announcedKey, 1);
-    mission_texts::SetShown(gameplayUI.modeUnlockPopup, true);
+    screen::SetShown(gameplayUI.modeUnlockPopup, true);
     return;
   }
 
   if (NextLevelShowsInterstitial(d.levelNum + 1)) {
-    if (AdService* ads = AdService::Instance()) ads->ShowInterstitial(kNextLevelInterstitial);
-    Debug::Log("Game Ad Index 3");
+    ads::ShowLoggedInterstitial(ads::kNextLevelInterstitial);
   }
   SceneManager::LoadScene(GlobalStringsContainer::LOADINGSCENENAME);
 }

@@ -7,6 +7,7 @@
 #include "engine/time.h"
 #include "kits/ads/ad_service.h"
 #include "mission/counter_terrorist_game_manager.h"
+#include "util/screen_objects.h"
 
 namespace fieldops {
 
@@ -18,14 +19,8 @@ constexpr float kWarningBelow = 10.0f;
 
 int WholeMinutes(float seconds) { return static_cast<int>(seconds / 60.0f); }
 
-bool Showing(const Ref<GameObject>& object) {
-  const GameObject* o = object.get();
-  return o != nullptr && o->activeInHierarchy();
-}
-
-void SetShown(const Ref<GameObject>& object, bool shown) {
-  if (GameObject* o = object.get()) o->SetActive(shown);
-}
+using screen::SetShown;
+bool Showing(const Ref<GameObject>& object) { return screen::IsShowing(object); }
 
 }  // namespace
 
@@ -42,7 +37,7 @@ void TimeManager::OnDisable() {
 }
 
 void TimeManager::Start() {
-  extraTimeVideoRequested_ = false;
+  extraTimeVideo_.Cancel();
   canCalculateTime = true;
   levelTime = kStartingTime;
   elapsedTime = 0.0f;
@@ -109,22 +104,18 @@ void TimeManager::ButtonClicked(std::string_view buttonName) {
     // Only a prompt that is up (and a clock that still runs) can ask for its video. Asking again
     // is allowed: a video the player closed early never completes.
     if (!Showing(getExtraTimePanel) || !canCalculateTime) return;
-    AdService* ads = AdService::Instance();
-    if (ads != nullptr && ads->IsRewardedVideoAvailable(GlobalStringsContainer::REWARDEDVIDEOINDEX)) {
+    if (ads::RewardedVideoReady()) {
       SetShown(noRewardedVideoPanel, false);
-      extraTimeVideoRequested_ = true;
-      ads->ShowRewardedVideo(GlobalStringsContainer::REWARDEDVIDEOINDEX);
-      ads->LoadRewardedVideo(GlobalStringsContainer::REWARDEDVIDEOINDEX);
+      extraTimeVideo_.Show();
     } else {
       SetShown(noRewardedVideoPanel, true);
-      if (ads != nullptr) ads->LoadRewardedVideo(GlobalStringsContainer::REWARDEDVIDEOINDEX);
+      ads::LoadRewardedVideo();
     }
   }
 }
 
 void TimeManager::OnRewardedVideoCompleted() {
-  if (!extraTimeVideoRequested_) return;
-  extraTimeVideoRequested_ = false;
+  if (!extraTimeVideo_.TakeCompletion()) return;
   if (!Showing(getExtraTimePanel) || !canCalculateTime) return;
   levelTime += extraTimeSeconds;
   CloseExtraTimePrompt();
@@ -132,7 +123,7 @@ void TimeManager::OnRewardedVideoCompleted() {
 
 void TimeManager::CloseExtraTimePrompt() {
   // A video still playing when the player declines grants nothing afterwards.
-  extraTimeVideoRequested_ = false;
+  extraTimeVideo_.Cancel();
   SetShown(noRewardedVideoPanel, false);
   Time::SetTimeScale(1.0f);
   SetShown(getExtraTimePanel, false);

@@ -27,6 +27,7 @@
 #include "engine/slider.h"
 #include "engine/text.h"
 #include "core/game_events.h"
+#include "services/ads_helper.h"
 
 namespace fieldops {
 
@@ -85,7 +86,7 @@ class TimeManager : public Component {
   void ToggleTimeScaleToOneAndZero(bool changeTimeScaleToOne);
 
   /// Whether an extra-time video this prompt asked for is being watched.
-  bool extraTimeVideoRequested() const { return extraTimeVideoRequested_; }
+  bool extraTimeVideoRequested() const { return extraTimeVideo_.pending(); }
 
   TimeManager() = default;
   TimeManager(const TimeManager&) = default;
@@ -101,7 +102,7 @@ class TimeManager : public Component {
   void CloseExtraTimePrompt();
   void WriteTimeText();
 
-  bool extraTimeVideoRequested_ = false;
+  ads::RewardedVideoRequest extraTimeVideo_;
   /// The text is formatted here so a tick never allocates.
   std::array<char, 32> textBuffer_{};
 };

@@ -21,6 +21,7 @@
 #include "mission/level_section.h"
 #include "mission/random_point_on_nav_mesh.h"
 #include "mission/weapon_selection.h"
+#include "util/screen_objects.h"
 
 namespace fieldops {
 
@@ -37,17 +38,7 @@ bool DropsGun(const GameObject& variant, int slot) {
   return dropped != nullptr && dropped->weaponNumber == slot;
 }
 
-void ShowSeconds(const Ref<Text>& text, int seconds) {
-  Text* t = text.get();
-  if (t == nullptr) return;
-  char digits[16];
-  const auto result = std::to_chars(digits, digits + sizeof digits, seconds);
-  t->SetText(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
-}
-
-void SetShown(const Ref<GameObject>& object, bool shown) {
-  if (GameObject* o = object.get()) o->SetActive(shown);
-}
+using screen::SetShown;
 
 }  // namespace
 
@@ -245,7 +236,7 @@ Routine WaveSpawner::SpawnNextWaveRoutine() {
   // Whole seconds left, counted down on the panel: 3, 2, 1.
   float left = kNextWaveDelay;
   while (left > 0.0f) {
-    ShowSeconds(waveSpawnerUI.remainingSecondsBeforeNextWaveText, Mathf::CeilToInt(left));
+    screen::SetNumber(waveSpawnerUI.remainingSecondsBeforeNextWaveText, Mathf::CeilToInt(left));
     const float step = Mathf::Min(1.0f, left);
     co_await WaitForSeconds(step);
     left -= step;

@@ -20,8 +20,7 @@ void WeaponInventory::Start() { InitializeInventory(); }
 void WeaponInventory::InitializeInventory() {
   if (initialized_) return;
   initialized_ = true;
-  const GlobalGameManager* game = GlobalGameManager::instance.get();
-  const WeaponDataAsset* catalogue = game == nullptr ? nullptr : game->weaponData.get();
+  const WeaponDataAsset* catalogue = GlobalGameManager::WeaponCatalogue();
   const WeaponItem* entryTemplate = itemTemplate.get();
   if (catalogue == nullptr || entryTemplate == nullptr) return;
   Transform* container = itemContainer ? &itemContainer->transform() : nullptr;

@@ -6,9 +6,7 @@
 namespace fieldops {
 
 void SetAudioListenerVolume::Start() {
-  const GlobalGameManager* manager = GlobalGameManager::instance.get();
-  if (manager == nullptr) return;
-  const GlobalGameDataAsset* profile = manager->globalData.get();
+  const GlobalGameDataAsset* profile = GlobalGameManager::Profile();
   if (profile == nullptr) return;
   AudioListener::SetVolume(profile->settingsValues.soundOn ? 1.0f : 0.0f);
 }

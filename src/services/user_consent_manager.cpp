@@ -5,6 +5,7 @@
 #include "engine/preference_store.h"
 #include "engine/scene_manager.h"
 #include "kits/ads/ad_service.h"
+#include "util/screen_objects.h"
 
 namespace fieldops {
 
@@ -17,9 +18,7 @@ constexpr float kDelayAfterRefusal = 0.5f;
 
 bool InFirstScene() { return SceneManager::GetActiveScene().buildIndex == 0; }
 
-void SetShown(const Ref<GameObject>& object, bool shown) {
-  if (GameObject* go = object.get()) go->SetActive(shown);
-}
+using screen::SetShown;
 
 }  // namespace
 

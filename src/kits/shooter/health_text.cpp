@@ -23,10 +23,7 @@ void HealthText::Update() {
   if (Text* t = text.get()) {
     const int shown = Mathf::CeilToInt(healthGui);
     if (shown != written_) {
-      char buf[16];
-      auto [end, ec] = std::to_chars(buf, buf + sizeof buf, shown);
-      (void)ec;
-      t->SetText(std::string_view(buf, static_cast<std::size_t>(end - buf)));
+      t->SetNumber(shown);
       written_ = shown;
     }
   }
