@@ -60,7 +60,9 @@ namespace {
 using ui::Anchor;
 
 /// An end screen: slides in with its swoosh, and swaps the top banner for the rectangle one.
-/// Full-screen: nothing of the mission beneath it takes a press.
+/// Full-screen: nothing of the mission beneath it takes a press. The slide runs on game time,
+/// which the mission's end freezes, so the screen may rest where the slide starts: its
+/// content is placed to lie on the screen from there too.
 GameObject& EndScreen(std::string_view name, GameObject& parent) {
   GameObject& panel = ui::Node(name, parent, false);
   ui::Backdrop(panel);
@@ -76,7 +78,7 @@ GameObject& EndScreen(std::string_view name, GameObject& parent) {
 /// The figures of one end screen, appended to the mission's lists: a column in the middle.
 void EndFigures(GameObject& panel, GameplayUI& g) {
   GameObject& box = ui::Node("Figures", panel);
-  ui::At(box, Anchor::Centre, {0.0f, 60.0f}, {700.0f, 320.0f});
+  ui::At(box, Anchor::Centre, {0.0f, 120.0f}, {700.0f, 320.0f});
   auto figure = [&box](std::string_view name, std::string_view text, float y) -> Text* {
     return &ui::At(ui::MakeText(name, box, text), Anchor::Top, {0.0f, y}, {700.0f, 70.0f});
   };
@@ -93,7 +95,7 @@ void EndButtons(std::initializer_list<Button*> buttons) {
   const float n = static_cast<float>(buttons.size());
   float x = -(n * width + (n - 1.0f) * gap) / 2.0f + width / 2.0f;
   for (Button* b : buttons) {
-    ui::At(*b, Anchor::Bottom, {x, 70.0f}, {width, 130.0f});
+    ui::At(*b, Anchor::Bottom, {x, 180.0f}, {width, 130.0f});
     x += width + gap;
   }
 }
@@ -343,12 +345,12 @@ void BuildScreens(GameContent& content, CounterTerroristGameManager& mission, Ti
 
   GameObject& complete = EndScreen("LevelCompletePanel", screens);
   g.levelCompletePanel = &complete;
-  ui::At(ui::MakeText("CompleteTitle", complete, "MISSION COMPLETE"), Anchor::Top, {0.0f, -60.0f}, {1000.0f, 110.0f});
-  ui::At(ui::Node("Stars", complete), Anchor::Top, {0.0f, -180.0f}, {500.0f, 100.0f});
+  ui::At(ui::MakeText("CompleteTitle", complete, "MISSION COMPLETE"), Anchor::Top, {0.0f, -20.0f}, {1000.0f, 100.0f});
+  ui::At(ui::Node("Stars", complete), Anchor::Top, {0.0f, -120.0f}, {500.0f, 80.0f});
   complete.transform().Find("Stars")->gameObject().AddComponent<PlayStarSound>();
   EndFigures(complete, g);
   GameObject& doubleWin = ui::Node("DoubleCoinsOffer", complete);
-  ui::At(doubleWin, Anchor::Bottom, {0.0f, 240.0f}, {900.0f, 130.0f});
+  ui::At(doubleWin, Anchor::Bottom, {0.0f, 340.0f}, {900.0f, 130.0f});
   g.doubleCoinsPanels.emplace_back(&doubleWin);
   g.extraCoinsText = &ui::At(ui::MakeText("ExtraCoinsText", doubleWin), Anchor::Left, {0.0f, 0.0f}, {520.0f, 110.0f});
   g.doubleCoinsButton.emplace_back(&ui::At(ui::MakeButton("DoubleCoins", doubleWin), Anchor::Right, {0.0f, 0.0f},
@@ -360,10 +362,10 @@ void BuildScreens(GameContent& content, CounterTerroristGameManager& mission, Ti
 
   GameObject& failed = EndScreen("LevelFailedPanel", screens);
   g.levelFailedPanel = &failed;
-  ui::At(ui::MakeText("FailedTitle", failed, "MISSION FAILED"), Anchor::Top, {0.0f, -60.0f}, {1000.0f, 110.0f});
+  ui::At(ui::MakeText("FailedTitle", failed, "MISSION FAILED"), Anchor::Top, {0.0f, -20.0f}, {1000.0f, 100.0f});
   EndFigures(failed, g);
   GameObject& doubleLoss = ui::Node("DoubleCoinsOffer", failed);
-  ui::At(doubleLoss, Anchor::Bottom, {0.0f, 240.0f}, {1100.0f, 130.0f});
+  ui::At(doubleLoss, Anchor::Bottom, {0.0f, 340.0f}, {1100.0f, 130.0f});
   g.doubleCoinsPanels.emplace_back(&doubleLoss);
   ui::At(ui::MakeText("ExtraCoinsLabel", doubleLoss, "Watch a video to double your coins"), Anchor::Left, {0.0f, 0.0f},
          {720.0f, 110.0f});

@@ -75,7 +75,8 @@ GameObject& Backdrop(GameObject& panel) {
 GameObject& Window(GameObject& panel, Vector2 size) {
   GameObject& window = GameObject::Create(panel.name() + "Window", &panel.transform());
   At(window, Anchor::Centre, {0.0f, 0.0f}, size);
-  window.AddComponent<Image>();
+  // The panel behind it catches the presses; a cover is named after the panel.
+  window.AddComponent<Image>().SetRaycastTarget(false);
   return window;
 }
 

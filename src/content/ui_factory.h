@@ -52,8 +52,8 @@ RectTransform& Between(GameObject& go, Vector2 anchorMin, Vector2 anchorMax);
 /// A full-screen panel's backdrop: `panel` fills its parent and catches presses (a dimmed
 /// image), so nothing beneath it can be pressed while it shows.
 GameObject& Backdrop(GameObject& panel);
-/// A window inside a full-screen panel: a centred box of `size` that catches presses too,
-/// named after the panel ("PausePanelWindow").
+/// A window inside a full-screen panel: a centred box of `size`, named after the panel
+/// ("PausePanelWindow"); the panel's backdrop catches the presses around its controls.
 GameObject& Window(GameObject& panel, Vector2 size);
 
 /// A plain object under `parent` (the scene's root when null), shown or hidden. Under a canvas
