@@ -172,8 +172,8 @@ PageMessageResult ReadPageMessage(std::string_view text) {
     } else {
       fields.Fail("phase", "must be down, move, up or cancel");
     }
-    // Ids from 0: the engine keeps -1 for taps of its own.
-    pointer.id = fields.Integer("id", 0, 1 << 30);
+    // The page's fingers are 0..599; the engine's own taps and the player's driver use others.
+    pointer.id = fields.Integer("id", 0, kMaxPagePointer);
     pointer.x = fields.Number("x", -side, side);
     pointer.y = fields.Number("y", -side, side);
     return Done(fields, pointer, type);

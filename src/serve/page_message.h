@@ -92,6 +92,9 @@ struct PageMessageResult {
 /// Reads one message. Never throws.
 PageMessageResult ReadPageMessage(std::string_view text);
 
+/// The largest pointer id a page may use.
+inline constexpr int kMaxPagePointer = 599;
+
 /// The largest screen side a page may report, in CSS pixels.
 inline constexpr int kMaxScreenSide = 16384;
 

@@ -64,7 +64,7 @@ const input = new DesktopInput(canvas, {
 // The page's pointer ids can be any number; the game's are small and never -1.
 const pointerIds = new Map();
 function pointerId(event) {
-  if (!pointerIds.has(event.pointerId)) pointerIds.set(event.pointerId, pointerIds.size % 1000);
+  if (!pointerIds.has(event.pointerId)) pointerIds.set(event.pointerId, pointerIds.size % 600);
   return pointerIds.get(event.pointerId);
 }
 
@@ -189,6 +189,22 @@ const connection = new Connection({
 });
 fieldops.send = (message) => connection.send(message);
 fieldops.lookMode = () => input.lookMode();
+
+// A phone: a fullscreen control, landscape asked for when going fullscreen.
+if (state.touch) {
+  const full = document.getElementById('fullscreen');
+  full.hidden = false;
+  full.addEventListener('click', async () => {
+    sound.unlock();
+    try {
+      if (!document.fullscreenElement) await document.documentElement.requestFullscreen();
+      else await document.exitFullscreen();
+      if (screen.orientation && screen.orientation.lock) await screen.orientation.lock('landscape');
+    } catch {
+      // Refused (a desktop browser, a phone that keeps its orientation): the page plays on.
+    }
+  });
+}
 
 window.addEventListener('resize', () => {
   mission.resize();

@@ -99,7 +99,11 @@ export class MenuView {
       element.type = 'button';
       element.addEventListener('pointerdown', (event) => {
         event.preventDefault();
-        element.setPointerCapture(event.pointerId);
+        try {
+          element.setPointerCapture(event.pointerId);
+        } catch {
+          // A pointer the browser no longer tracks: its up comes to this element anyway.
+        }
         this.actions.pointer('down', event);
       });
       element.addEventListener('pointermove', (event) => {
