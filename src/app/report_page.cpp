@@ -120,9 +120,10 @@ std::string Chart(const std::string& id, const std::string& title, std::uint64_t
 
 std::string LevelTable(const std::map<int, ReportTally::Level>& levels) {
   std::string html =
-      "<table><thead><tr><th>level</th><th>n</th><th>won</th><th>win rate</th><th>time left p10</th>"
-      "<th>median</th><th>p90</th><th>mean left (wins)</th><th>coins / mission</th><th>death</th><th>time</th>"
-      "<th>other</th></tr></thead><tbody>\n";
+      "<table><thead><tr><th>level</th><th>n</th><th>won</th><th>win rate</th>"
+      "<th title=\"seconds left at the end, 10th percentile\">left p10</th><th>p50</th><th>p90</th>"
+      "<th title=\"mean seconds left on the won missions\">won: left</th><th title=\"mean coins paid per mission\">coins</th><th>death</th>"
+      "<th>time</th><th>other</th></tr></thead><tbody>\n";
   for (const auto& [number, l] : levels) {
     const double rate = Rate(l.won, l.played);
     html += std::string("<tr") + (rate < kWallWinRate ? " class=\"low\"" : "") + "><td>" + std::to_string(number) +
