@@ -72,6 +72,47 @@ const GameObject* HitIn(const GameObject& go, const detail::LayoutFrame* parent,
   return nullptr;
 }
 
+// HitIn for many points at once: hits[i] gets the topmost target under points[i] among those
+// still open (null). `eligible` holds, per depth, which points this subtree may still take
+// (a mask above cuts the others off); it grows to the tree's depth and is reused.
+void HitManyIn(const GameObject& go, const detail::LayoutFrame* parent, std::span<const Vector2> points,
+               std::span<const GameObject*> hits, bool blocked, std::vector<unsigned char>& eligible,
+               std::size_t depth) {
+  const UiParts parts = PartsOf(go);
+  if (parts.canvas != nullptr && !parts.canvas->enabled()) return;
+  if (parts.group != nullptr) {
+    blocked = parts.group->ignoreParentGroups() ? !parts.group->blocksRaycasts()
+                                                : blocked || !parts.group->blocksRaycasts();
+  }
+  const detail::LayoutFrame frame = parent == nullptr ? detail::ScreenFrame(go) : detail::ChildFrame(*parent, go, parts.rect);
+  const std::size_t n = points.size();
+  if (eligible.size() < (depth + 2) * n) eligible.resize((depth + 2) * n, 0);
+  unsigned char* mine = eligible.data() + (depth + 1) * n;
+  const unsigned char* above = eligible.data() + depth * n;
+  bool any = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    mine[i] = above[i] != 0 && hits[i] == nullptr && (!parts.mask || frame.rect.Contains(points[i])) ? 1 : 0;
+    any = any || mine[i] != 0;
+  }
+  if (!any) return;
+  const Transform& t = go.transform();
+  for (int c = t.childCount() - 1; c >= 0; --c) {
+    const GameObject& child = t.GetChild(c).gameObject();
+    if (!child.activeSelf()) continue;
+    HitManyIn(child, &frame, points, hits, blocked, eligible, depth + 1);
+    // The child's walk may have grown the scratch: look this level's flags up again.
+    mine = eligible.data() + (depth + 1) * n;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (hits[i] != nullptr) mine[i] = 0;
+    }
+  }
+  if (parts.target && parts.rect != nullptr && !blocked) {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (mine[i] != 0 && frame.rect.Contains(points[i])) hits[i] = &go;
+    }
+  }
+}
+
 bool GroupsAllowInteraction(const GameObject& start) {
   for (const GameObject* go = &start; go != nullptr; go = go->parentObject()) {
     const CanvasGroup* group = go->GetComponent<CanvasGroup>();
@@ -320,6 +361,36 @@ const GameObject* PointerRouter::CoveringObject(const Component& control) const 
   const GameObject* hit = Raycast(CentreOf(control));
   if (hit == nullptr || Within(*hit, control.gameObject())) return nullptr;
   return hit;
+}
+
+void PointerRouter::CoveringObjects(std::span<const Component* const> controls,
+                                    std::span<const GameObject*> covers) const {
+  const std::size_t n = std::min(controls.size(), covers.size());
+  pointScratch_.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    pointScratch_[i] = controls[i] != nullptr ? CentreOf(*controls[i]) : Vector2{-1.0f, -1.0f};
+    covers[i] = nullptr;
+  }
+  canvasScratch_.clear();
+  int sequence = 0;
+  for (Canvas* canvas : Canvas::EnabledCanvases()) {
+    if (!canvas->isRootCanvas()) continue;
+    canvasScratch_.push_back({&canvas->gameObject(), canvas->sortingOrder(), sequence++});
+  }
+  std::sort(canvasScratch_.begin(), canvasScratch_.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
+    return a.order != b.order ? a.order > b.order : a.sequence > b.sequence;
+  });
+  eligibleScratch_.assign(n, 1);
+  const std::span<const Vector2> points(pointScratch_.data(), n);
+  for (const CanvasEntry& entry : canvasScratch_) {
+    std::fill(eligibleScratch_.begin(), eligibleScratch_.begin() + static_cast<std::ptrdiff_t>(n), 1);
+    HitManyIn(*entry.object, nullptr, points, covers.first(n), false, eligibleScratch_, 0);
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    if (covers[i] != nullptr && controls[i] != nullptr && Within(*covers[i], controls[i]->gameObject())) {
+      covers[i] = nullptr;
+    }
+  }
 }
 
 std::string PointerRouter::CoveredBy(const Component& control) const {

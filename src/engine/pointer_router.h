@@ -35,6 +35,7 @@
 // deferred). Nothing here allocates once its few buffers have grown, except the covering
 // object's name in a refused result.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,6 +112,9 @@ class PointerRouter final : public EngineSystem {
   /// The covering object itself (null when CoveredBy is empty), for callers that keep the name
   /// in storage of their own.
   const GameObject* CoveringObject(const Component& control) const;
+  /// CoveringObject for many controls at once, with one walk of the screen instead of one per
+  /// control (a front end that reports every control every frame): covers[i] for controls[i].
+  void CoveringObjects(std::span<const Component* const> controls, std::span<const GameObject*> covers) const;
   /// Taps the control at its centre, refused with NotShown (not showing, or no part of it on
   /// the screen and inside its masks) or Covered (naming the cover) before anything is sent.
   Result PressControl(Component& control);
@@ -145,6 +149,8 @@ class PointerRouter final : public EngineSystem {
 
   std::vector<Held> held_;
   mutable std::vector<CanvasEntry> canvasScratch_;
+  mutable std::vector<Vector2> pointScratch_;
+  mutable std::vector<unsigned char> eligibleScratch_;
 };
 
 /// Whether a pointer handler takes input now (see above); for front ends that show it enabled.

@@ -13,6 +13,7 @@
 #include "engine/button.h"
 #include "engine/canvas.h"
 #include "engine/canvas_group.h"
+#include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/input_field.h"
 #include "engine/pointer_router.h"
@@ -190,11 +191,18 @@ void ScreenModelBuilder::BuildControls(ScreenModel& model) {
     path_.clear();
     Visit(model, go, false);
   }
+  // What covers each control, found with one walk of the screen for them all.
+  widgets_.clear();
   for (ModelControl& control : model.controls) {
     const Component* widget = control.widget.get();
     control.rect = widget != nullptr ? ModelRectOf(widget->gameObject()) : ScreenRect{};
     control.coveredBy.clear();
-    if (widget != nullptr) AppendCoveringName(*widget, control.rect, control.coveredBy);
+    widgets_.push_back(widget);
+  }
+  covers_.resize(widgets_.size());
+  if (Engine::currentOrNull() != nullptr) PointerRouter::current().CoveringObjects(widgets_, covers_);
+  for (std::size_t i = 0; i < widgets_.size(); ++i) {
+    if (covers_[i] != nullptr) model.controls[i].coveredBy.assign(covers_[i]->name());
   }
 }
 

@@ -65,6 +65,8 @@ class ScreenModelBuilder {
   std::string path_;
   /// The topmost objects above the enabled canvases, gathered once per build.
   std::vector<const GameObject*> shownRoots_;
+  std::vector<const Component*> widgets_;
+  std::vector<const GameObject*> covers_;
   std::string scratch_;
 };
 
