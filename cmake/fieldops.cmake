@@ -62,5 +62,7 @@ function(fieldops_test target)
     FIELDOPS_SHARED_DIR="${FIELDOPS_SHARED_DIR}"
     FIELDOPS_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     FIELDOPS_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # Listed when ctest runs, not when the build links: a test program that cannot start (its
+  # fixtures absent beside a fresh clone) fails its tests, never the build or the install.
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
