@@ -313,7 +313,7 @@ PointerRouter::Result PointerRouter::PointerUp(int pointerId, Vector2 point) {
   return result;
 }
 
-void PointerRouter::Lift(Held& held, Vector2 point, bool allowClick, Result* result) {
+void PointerRouter::Lift(Held& held, Vector2 point, bool allowClick, Result* result, GameObject* knownHit) {
   // Out of the list before any handler runs: a handler may press again.
   const Held h = held;
   held_.erase(held_.begin() + (&held - held_.data()));
@@ -327,7 +327,7 @@ void PointerRouter::Lift(Held& held, Vector2 point, bool allowClick, Result* res
   if (down != nullptr) dynamic_cast<PointerDownHandler*>(down)->OnPointerUp(data);
   Component* click = h.click.get();
   if (!allowClick || click == nullptr) return;
-  GameObject* hit = Raycast(point);
+  GameObject* hit = knownHit != nullptr && down == nullptr ? knownHit : Raycast(point);
   if (result != nullptr) result->hit = hit;
   if (hit == nullptr || NearestHandler<PointerClickHandler>(hit) != click || !TakesPointerInput(*click)) return;
   if (result != nullptr) {
@@ -349,7 +349,11 @@ void PointerRouter::SceneLoaded(const Scene& scene) {
 PointerRouter::Result PointerRouter::PressAt(Vector2 point) {
   Result down = PointerDown(kTapPointer, point);
   if (!down.pressed()) return down;
-  Result up = PointerUp(kTapPointer, point);
+  Result up;
+  Held* held = FindHeld(kTapPointer);
+  if (held == nullptr) return down;  // a down handler pressed again or let go
+  // No time passes within a tap: unless a down handler ran, the up lands on what the down hit.
+  Lift(*held, point, true, &up, down.hit);
   if (up.control == nullptr) up.control = down.control;
   if (up.hit == nullptr) up.hit = down.hit;
   return up;

@@ -144,7 +144,9 @@ class PointerRouter final : public EngineSystem {
 
   Held* FindHeld(int pointerId);
   const Held* FindHeld(int pointerId) const;
-  void Lift(Held& held, Vector2 point, bool allowClick, Result* result);
+  /// `knownHit`: what lies under `point`, when the caller has just raycast it and nothing ran
+  /// since (a tap whose down reached no down handler); null to raycast again.
+  void Lift(Held& held, Vector2 point, bool allowClick, Result* result, GameObject* knownHit = nullptr);
   Result RefuseUnlessReachable(Component& control, Vector2& centre) const;
 
   std::vector<Held> held_;
