@@ -15,10 +15,13 @@ function(fieldops_manual_page target)
     return()
   endif()
   set(page ${CMAKE_CURRENT_BINARY_DIR}/${target}.1)
+  # help2man hands the program's path to a shell unquoted: it is started from its own folder by a
+  # name without spaces, so a checkout path with a space in it works.
   add_custom_command(
     OUTPUT ${page}
     COMMAND ${FIELDOPS_HELP2MAN} --no-info --no-discard-stderr --help-option=--help-all
-            --name=${PROJECT_DESCRIPTION} --section=1 --output=${page} $<TARGET_FILE:${target}>
+            --name=${PROJECT_DESCRIPTION} --section=1 --output=${page} ./$<TARGET_FILE_NAME:${target}>
+    WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}>
     DEPENDS ${target}
     COMMENT "Writing the manual page ${target}.1"
     VERBATIM)
