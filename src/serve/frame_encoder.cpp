@@ -36,9 +36,9 @@ void FrameEncoder::Frame(std::uint64_t seq, std::uint64_t known, std::string& ou
   out.clear();
   out += R"({"type":"frame","seq":)";
   AppendNumber(out, seq);
-  out += R"(,"screen_version":)";
-  AppendNumber(out, screenVersion_);
   if (known != screenVersion_) {
+    out += R"(,"screen_version":)";
+    AppendNumber(out, screenVersion_);
     out += R"(,"screen":)";
     out += screen_;
   }

@@ -6,7 +6,7 @@
 //
 //   {"type":"frame","seq":N,"screen_version":V,"screen":{...},"mission":{...}}
 //
-// `screen` is left out when the page already has version V. Merged, the two parts are the model
+// `screen_version` and `screen` are left out when the page already has the current screen. Merged, the two parts are the model
 // of `look --json` (keys and order), with numbers rounded to tenths.
 
 #include <cstdint>

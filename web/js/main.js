@@ -6,7 +6,6 @@ import { Connection } from './connection.js';
 import { DesktopInput } from './input.js';
 import { HudView } from './hud_view.js';
 import { MenuView } from './menu_view.js';
-import { MissionView } from './mission_view.js';
 import { SoundPlayer } from './sound.js';
 
 const PROTOCOL_VERSION = 1;
@@ -39,7 +38,15 @@ window.fieldops = fieldops;
 const status = document.getElementById('status');
 const canvas = document.getElementById('world');
 const sound = new SoundPlayer();
-const mission = new MissionView(canvas);
+// three.js is large: the menus draw while it loads, and the 3-D view joins when it is there.
+let mission = null;
+import('./mission_view.js').then(({ MissionView }) => {
+  mission = new MissionView(canvas);
+  if (state.world) mission.setWorld(state.world);
+  state.dirty = true;
+}).catch((error) => {
+  showStatus('The 3-D view could not start: ' + error.message);
+});
 const hud = new HudView(document.getElementById('hud'));
 const menu = new MenuView(document.getElementById('screen'), {
   press: (key) => {
@@ -109,7 +116,7 @@ function draw() {
   requestAnimationFrame(draw);
   input.flush();
   if (!state.dirty) {
-    if (state.model && state.model.hud) mission.render();
+    if (mission && state.model && state.model.hud) mission.render();
     return;
   }
   state.dirty = false;
@@ -117,15 +124,15 @@ function draw() {
   const model = state.model;
   const inMission = Boolean(model.hud && model.world);
   document.body.classList.toggle('in-mission', inMission);
-  mission.setActive(inMission);
+  if (mission) mission.setActive(inMission);
   hud.show(inMission);
-  if (inMission) {
+  if (inMission && mission) {
     mission.update(model.world, model.hud);
     hud.update(model, mission);
   }
   menu.render(model);
   const scripted = performance.now();
-  if (inMission) mission.render();
+  if (inMission && mission) mission.render();
   fieldops.drawn += 1;
   if (fieldops.firstDrawnAt === null) fieldops.firstDrawnAt = performance.now();
   if (inMission) {
@@ -153,13 +160,13 @@ function onMessage(message) {
         state.screen = message.screen;
         state.screenVersion = message.screen_version;
       }
-      if (!state.screen || state.screenVersion !== message.screen_version) break;
+      if (!state.screen) break;
       onFrame({ ...state.screen, ...message.mission });
       break;
     }
     case 'world':
       state.world = message;
-      mission.setWorld(message);
+      if (mission) mission.setWorld(message);
       break;
     case 'watch':
       fieldops.watch = message.on;
@@ -207,7 +214,7 @@ if (state.touch) {
 }
 
 window.addEventListener('resize', () => {
-  mission.resize();
+  if (mission) mission.resize();
   state.dirty = true;
   connection.send({ type: 'resize', ...viewport() });
 });

@@ -29,6 +29,18 @@ await run('first launch', async () => {
     await waitForFrame(page, (f) => f.scene === 'MainMenu' && f.controls.some((c) => c.name === 'Claim'),
       { what: 'the main menu with the day-1 reward', timeout: 40000 });
     await shoot(page, shots, '03-main-menu-reward');
+    // The reward popup covers the menu: what the game says is covered cannot be clicked in the page.
+    const menuFrame = await page.evaluate(() => window.fieldops.lastFrame);
+    const covered = menuFrame.controls.filter((c) => c.covered_by);
+    check(covered.length > 0, 'the reward popup covers some of the menu');
+    for (const control of covered) {
+      const reached = await page.evaluate(({ key, rect }) => {
+        const target = document.elementFromPoint(rect[0] + rect[2] / 2, rect[1] + rect[3] / 2);
+        return target !== null && target.closest('[data-key]') !== null &&
+          target.closest('[data-key]').dataset.key === key;
+      }, { key: control.key, rect: control.rect });
+      check(!reached, `${control.name} (covered by ${control.covered_by}) takes a click in the page`);
+    }
     await clickButton(page, page.locator('button', { hasText: /^Claim$/ }));
     await waitForFrame(page, (f) => !f.controls.some((c) => c.name === 'Claim'), { what: 'the reward claimed' });
     await shoot(page, shots, '04-reward-claimed');
