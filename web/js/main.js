@@ -151,6 +151,7 @@ function onMessage(message) {
       state.role = message.role;
       fieldops.role = message.role;
       fieldops.watch = message.watch;
+      showWatch();
       showStatus(message.role === 'watcher' ? 'Another page is playing: watching' : '');
       break;
     case 'frame': {
@@ -170,6 +171,8 @@ function onMessage(message) {
       break;
     case 'watch':
       fieldops.watch = message.on;
+      watchSpeed.value = String(message.speed);
+      showWatch();
       break;
     case 'error':
       fieldops.errors.push(message);
@@ -196,6 +199,19 @@ const connection = new Connection({
 });
 fieldops.send = (message) => connection.send(message);
 fieldops.lookMode = () => input.lookMode();
+
+// Watch mode, for designers and testers: the autoplay bot plays in the page at the chosen speed.
+const watchToggle = document.getElementById('watch-toggle');
+const watchSpeed = document.getElementById('watch-speed');
+function showWatch() {
+  watchToggle.textContent = fieldops.watch ? 'Stop the bot' : 'Watch the bot';
+}
+watchToggle.addEventListener('click', () => {
+  connection.send({ type: 'watch', on: !fieldops.watch, speed: Number(watchSpeed.value) });
+});
+watchSpeed.addEventListener('change', () => {
+  if (fieldops.watch) connection.send({ type: 'watch', on: true, speed: Number(watchSpeed.value) });
+});
 
 // A phone: a fullscreen control, landscape asked for when going fullscreen.
 if (state.touch) {
