@@ -109,14 +109,24 @@ std::vector<std::string> FitRows(std::vector<std::string> lines, int rows) {
   return lines;
 }
 
-/// `line` cut to `columns` characters (UTF-8 sequences kept whole), so that it takes one row.
-std::string CutToColumns(const std::string& line, int columns) {
-  int seen = 0;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if ((static_cast<unsigned char>(line[i]) & 0xc0) == 0x80) continue;
-    if (seen++ == columns) return line.substr(0, i);
+/// The lines as rows of at most `columns` characters (UTF-8 sequences kept whole): a long line
+/// (the HUD on a narrow terminal) wraps instead of losing its end.
+std::vector<std::string> WrapToColumns(const std::vector<std::string>& lines, int columns) {
+  std::vector<std::string> rows;
+  for (const std::string& line : lines) {
+    std::size_t start = 0;
+    int seen = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      if ((static_cast<unsigned char>(line[i]) & 0xc0) == 0x80) continue;
+      if (seen++ == columns) {
+        rows.push_back(line.substr(start, i - start));
+        start = i;
+        seen = 1;
+      }
+    }
+    rows.push_back(line.substr(start));
   }
-  return line;
+  return rows;
 }
 
 void EndLine(std::ostream& out, const std::string& text) {
@@ -215,14 +225,14 @@ int RunTerminalSession(const HostOptions& options, const GameRegistrar& registra
     // A reply longer than the room under the screen (help, log) is shown in its place until
     // the next command; otherwise the screen is cut to what fits above the reply, so the
     // header and the HUD never scroll away.
-    const std::vector<std::string> reply = Lines(lastReply);
+    const std::vector<std::string> reply = WrapToColumns(Lines(lastReply), columns);
     std::vector<std::string> shown;
     if (static_cast<int>(reply.size()) + 3 > room / 2 && reply.size() > 4) {
       shown = FitRows(reply, room - 1);
       shown.push_back("(`look` shows the screen again)");
       replyShown = true;
     } else {
-      shown = FitRows(Lines(screen), room - static_cast<int>(reply.size()));
+      shown = FitRows(WrapToColumns(Lines(screen), columns), room - static_cast<int>(reply.size()));
       shown.insert(shown.end(), reply.begin(), reply.end());
     }
     if (!terminal) {
@@ -234,7 +244,7 @@ int RunTerminalSession(const HostOptions& options, const GameRegistrar& registra
     std::string paint = "\x1b" "7";
     for (int row = 0; row < room; ++row) {
       paint += "\x1b[" + std::to_string(row + 1) + ";1H";
-      if (row < static_cast<int>(shown.size())) paint += CutToColumns(shown[static_cast<std::size_t>(row)], columns);
+      if (row < static_cast<int>(shown.size())) paint += shown[static_cast<std::size_t>(row)];
       paint += "\x1b[K";
     }
     paint += "\x1b" "8";

@@ -265,7 +265,7 @@ std::string TerminalView::RenderControls(const ScreenModel& model, const Control
     for (const ModelControl& control : model.controls) {
       if (control.coveredBy != cover) continue;
       const std::string label = Printable(control.label);
-      if (line.size() + label.size() + 2 >= kWidth) {
+      if (line.size() + label.size() + 6 >= kWidth) {
         line += " ...";
         break;
       }
