@@ -296,8 +296,15 @@ void RegisterAutoplayCommand(CLI::App& app, int& exitCode) {
       return;
     }
 
+    std::string problem;
+    const std::optional<GameFolder> folder = ClaimGameFolder(args->dataDir, problem);
+    if (!folder) {
+      std::cerr << "fieldops: " << problem << '\n';
+      exitCode = 1;
+      return;
+    }
     AutoplayOptions options;
-    options.host.dataDir = args->dataDir;
+    options.host.dataDir = folder->path.string();
     options.host.contentDir = args->contentDir;
     options.host.seed = args->seed;
     options.host.ads = !args->noAds;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/game_host.h"
+#include "app/save_claim.h"
 #include "app/player_driver.h"
 #include "app/purchase_note.h"
 #include "engine/button.h"
@@ -567,7 +568,7 @@ CommandResult CommandRunner::Wait(const CommandLine& command) {
 CommandResult CommandRunner::BackgroundCommand(const CommandLine&) {
   driver_.ReleaseAll();
   host_.Background();
-  return Done("the game is in the background (saved)");
+  return Done(SaveWatch::Claim("the game is in the background"));
 }
 
 CommandResult CommandRunner::ForegroundCommand(const CommandLine&) {
@@ -615,7 +616,7 @@ CommandResult CommandRunner::Help(const CommandLine&) { return Done(HelpText());
 CommandResult CommandRunner::Quit(const CommandLine&) {
   driver_.ReleaseAll();
   host_.Quit();
-  CommandResult result = Done("quit (saved)");
+  CommandResult result = Done(SaveWatch::Claim("quit"));
   result.quit = true;
   return result;
 }

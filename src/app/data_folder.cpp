@@ -1,18 +1,27 @@
 #include "app/data_folder.h"
 
-#include <cstdlib>
+#include "engine/storage.h"
 
 namespace fieldops {
 
-std::optional<std::filesystem::path> DefaultDataFolder() {
-  // A relative XDG_DATA_HOME is invalid and ignored, as the XDG base-directory rules say.
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
-    return std::filesystem::path(xdg) / "fieldops";
+std::optional<std::filesystem::path> DefaultDataFolder() { return Storage::UserDataFolder(); }
+
+std::optional<GameFolder> ClaimGameFolder(const std::string& dataDir, std::string& problem) {
+  std::filesystem::path folder;
+  if (!dataDir.empty()) {
+    folder = dataDir;
+  } else if (auto found = DefaultDataFolder()) {
+    folder = *found;
+  } else {
+    problem = "no data folder: give --data-dir, or set XDG_DATA_HOME or HOME";
+    return std::nullopt;
   }
-  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
-    return std::filesystem::path(home) / ".local" / "share" / "fieldops";
+  FolderLock lock = FolderLock::Acquire(folder);
+  if (lock.busy()) {
+    problem = lock.message();
+    return std::nullopt;
   }
-  return std::nullopt;
+  return GameFolder{std::move(folder), std::move(lock)};
 }
 
 }  // namespace fieldops

@@ -1,8 +1,8 @@
 #include "app/game_host.h"
 
-#include <csignal>
 #include <cmath>
 
+#include "app/exit_signals.h"
 #include "engine/random.h"
 #include "engine/scene_manager.h"
 #include "engine/storage.h"
@@ -12,14 +12,6 @@
 #include "kits/shooter/shot_random.h"
 
 namespace fieldops {
-
-namespace {
-
-volatile std::sig_atomic_t signalCaught = 0;
-
-extern "C" void OnQuitSignal(int) { signalCaught = 1; }
-
-}  // namespace
 
 GameHost::GameHost(const HostOptions& options, const GameRegistrar& registrar) : options_(options) {
   if (!options_.dataDir.empty()) Storage::SetPersistentDataPath(options_.dataDir);
@@ -87,18 +79,10 @@ void GameHost::Quit() {
   if (!engine_->quitRequested()) engine_->Quit();
 }
 
-void GameHost::InstallSignalHandlers() {
-  struct sigaction action {};
-  action.sa_handler = OnQuitSignal;
-  sigemptyset(&action.sa_mask);
-  // No SA_RESTART: a read of standard input returns, so a session waiting for a line quits.
-  action.sa_flags = 0;
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-}
+void GameHost::InstallSignalHandlers() { ExitSignals::Install(); }
 
-bool GameHost::signalled() { return signalCaught != 0; }
+bool GameHost::signalled() { return ExitSignals::Requested(); }
 
-void GameHost::ClearSignal() { signalCaught = 0; }
+void GameHost::ClearSignal() { ExitSignals::Clear(); }
 
 }  // namespace fieldops

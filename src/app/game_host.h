@@ -5,8 +5,9 @@
 // itself never sees how it was started: the host only sets the platform up (data folder, seed,
 // whether an ad service exists, where the daily-reward clock reads the time).
 //
-// An interrupt or termination signal ends the run the way a phone ends an app: the engine quits
-// (every component hears OnApplicationQuit, which saves) before the process exits.
+// An interrupt, termination or hang-up signal, or a closed output pipe, ends the run the way a
+// phone ends an app: the engine quits (every component hears OnApplicationQuit, which saves)
+// before the process exits (see ExitSignals).
 
 #include <atomic>
 #include <cstdint>
@@ -84,8 +85,9 @@ class GameHost {
   std::int64_t frames() const { return frames_; }
   double simulatedSeconds() const { return static_cast<double>(frames_) * kFrameSeconds; }
 
-  /// Installs SIGINT and SIGTERM handlers that ask every host to quit at its next frame. The
-  /// handlers interrupt a blocking read of standard input, so a waiting session notices too.
+  /// Installs the exit-signal handlers (SIGINT, SIGTERM, SIGHUP, SIGPIPE) that ask every host to
+  /// quit at its next frame. They interrupt a blocking read of standard input, so a waiting
+  /// session notices too.
   static void InstallSignalHandlers();
   /// Whether a signal asked the run to end.
   static bool signalled();

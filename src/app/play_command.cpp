@@ -17,7 +17,10 @@
 #include "app/ad_notices.h"
 #include "app/content_registrar.h"
 #include "app/line_editor.h"
+#include "app/data_folder.h"
+#include "app/input_line.h"
 #include "app/player_driver.h"
+#include "app/save_claim.h"
 #include "app/terminal_view.h"
 #include "engine/application.h"
 #include "engine/debug.h"
@@ -68,6 +71,7 @@ struct Session {
 
   /// The notices gathered since the last call, one a line.
   std::string TakeNotices() {
+    if (std::string failed = saves.NewFailures(); !failed.empty()) notices.push_back(std::move(failed));
     std::string text = ads.Poll();
     for (const std::string& notice : notices) text += TerminalView::Printable(notice) + '\n';
     notices.clear();
@@ -81,6 +85,7 @@ struct Session {
   CommandRunner runner;
   std::vector<std::string> notices;
   AdNotices ads;
+  SaveWatch saves;
   Debug::SinkId sink = 0;
   static constexpr std::size_t kMaxNotices = 20;
 };
@@ -151,10 +156,16 @@ int RunScriptedSession(const HostOptions& options, const GameRegistrar& registra
   std::string last = session->Draw();
   out << last;
   EndLine(out, session->TakeNotices());
-  std::string line;
   int failed = 0;
-  while (!host.finished() && std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  while (!host.finished()) {
+    const std::optional<InputLine> input = ReadInputLine(in);
+    if (!input) break;
+    if (input->tooLong) {
+      out << TooLongReply(*input->tooLong) << '\n';
+      ++failed;
+      continue;
+    }
+    const std::string& line = input->text;
     out << "> " << line << '\n';
     const CommandResult result = session->runner.Run(line);
     EndLine(out, result.ok ? result.output : "error: " + result.output);
@@ -173,17 +184,18 @@ int RunScriptedSession(const HostOptions& options, const GameRegistrar& registra
   }
   if (!host.finished()) {
     host.Quit();
-    out << (GameHost::signalled() ? "interrupted: quit (saved)\n" : "end of input: quit (saved)\n");
+    out << SaveWatch::Claim(GameHost::signalled() ? "interrupted: quit" : "end of input: quit") << '\n';
   } else {
     out << "the game has quit\n";
   }
+  EndLine(out, session->TakeNotices());
   out.flush();
   // The game saved as usual; the script still did not do all it asked for.
   if (failed > 0) {
     std::cerr << "fieldops: " << failed << (failed == 1 ? " command" : " commands") << " of the script failed\n";
     return 1;
   }
-  return 0;
+  return session->saves.anyFailed() ? 1 : 0;
 }
 
 int RunTerminalSession(const HostOptions& options, const GameRegistrar& registrar) {
@@ -261,6 +273,11 @@ int RunTerminalSession(const HostOptions& options, const GameRegistrar& registra
     bool tookLine = false;
     while (const std::optional<std::string> line = editor.TakeLine()) {
       tookLine = true;
+      if (line->size() > kMaxLineBytes) {
+        lastReply = TooLongReply(line->size());
+        replyShown = false;
+        continue;
+      }
       const CommandResult result = session->runner.Run(*line);
       lastReply = TerminalView::Printable(*line).substr(0, 60) + ": " +
                   (result.ok ? result.output : "error: " + result.output);
@@ -295,8 +312,8 @@ int RunTerminalSession(const HostOptions& options, const GameRegistrar& registra
     }
   }
   host.Quit();
-  out << "\nquit (saved)\n" << std::flush;
-  return 0;
+  out << '\n' << SaveWatch::Claim(GameHost::signalled() ? "interrupted: quit" : "quit") << '\n' << std::flush;
+  return session->saves.anyFailed() ? 1 : 0;
 }
 
 void RegisterPlayCommand(CLI::App& app, int& exitCode) {
@@ -307,8 +324,15 @@ void RegisterPlayCommand(CLI::App& app, int& exitCode) {
   play->add_option("--seed", args->seed, "seed of the game's random numbers (default 0)");
   play->add_flag("--no-ads", args->noAds, "play without the ad service");
   play->callback([args, &exitCode] {
+    std::string problem;
+    const std::optional<GameFolder> folder = ClaimGameFolder(args->dataDir, problem);
+    if (!folder) {
+      std::cerr << "fieldops: " << problem << '\n';
+      exitCode = 1;
+      return;
+    }
     HostOptions options;
-    options.dataDir = args->dataDir;
+    options.dataDir = folder->path.string();
     options.contentDir = args->contentDir;
     options.seed = args->seed;
     options.ads = !args->noAds;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "app/cli.h"
 #include "app/data_folder.h"
 #include "app/file_access.h"
+#include "core/global_game_manager.h"
+#include "core/save_file.h"
 #include "engine/storage.h"
 #include "app/save_document.h"
 
@@ -109,20 +112,26 @@ std::string ErrorEntry(const std::string& reason, std::size_t offset) {
   return nlohmann::json{{"error", reason}, {"offset", offset}}.dump();
 }
 
-// One file's entry of the `show` document; false when the file is present but unusable.
-bool ShowFile(const fs::path& path, const SaveFileLayout& layout, std::string& entry) {
+// One file's entry of the `show` document; false when the file is present but unusable. The
+// bytes of a pending save, when given, stand for the file's: they are what the game loads.
+bool ShowFile(const fs::path& path, const SaveFileLayout& layout, const std::vector<std::uint8_t>* pending,
+              std::string& entry) {
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) {
+  if (pending == nullptr && ::stat(path.c_str(), &info) != 0 && errno == ENOENT) {
     entry = "{\"missing\":true}";
     return true;
   }
   std::vector<std::uint8_t> bytes;
-  try {
-    bytes = ReadFileBytes(path);
-  } catch (const FileError& error) {
-    Report(path, error.what());
-    entry = ErrorEntry(error.what(), 0);
-    return false;
+  if (pending != nullptr) {
+    bytes = *pending;
+  } else {
+    try {
+      bytes = ReadFileBytes(path);
+    } catch (const FileError& error) {
+      Report(path, error.what());
+      entry = ErrorEntry(error.what(), 0);
+      return false;
+    }
   }
   std::vector<std::size_t> starts;
   std::vector<SaveRoot> roots;
@@ -160,6 +169,48 @@ bool ShowFile(const fs::path& path, const SaveFileLayout& layout, std::string& e
   return true;
 }
 
+// The interrupted save a journal in the folder holds, by file name, when the game's next start
+// would take it (it completes it, or plays with it while it cannot); empty otherwise. `entry`
+// is the journal's entry of the document, empty without a journal.
+std::map<std::string, std::vector<std::uint8_t>> PendingSave(const fs::path& folder, std::string& entry) {
+  std::map<std::string, std::vector<std::uint8_t>> files;
+  const fs::path journal = folder / SaveFile::kJournalName;
+  struct stat info {};
+  if (::lstat(journal.c_str(), &info) != 0 && errno == ENOENT) return files;
+  std::string error;
+  std::vector<SaveFile::JournalEntry> entries;
+  try {
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(journal);
+    std::vector<std::string_view> names;
+    for (const SaveFile::JournalFile& file : GlobalGameManager::JournalFiles()) names.push_back(file.name);
+    entries = SaveFile::DecodeJournal(bytes, names, error);
+    for (const SaveFile::JournalEntry& e : entries) {
+      for (const SaveFile::JournalFile& file : GlobalGameManager::JournalFiles()) {
+        std::string why;
+        if (error.empty() && file.name == e.fileName && !file.check(e.bytes, why)) {
+          error = "its " + e.fileName + " does not decode (" + why + ")";
+        }
+      }
+    }
+  } catch (const FileError& e) {
+    error = e.what();
+  }
+  if (!error.empty()) {
+    Report(journal, error + "; not a save the game would take: it sets it aside and loads the files");
+    entry = nlohmann::json{{"pending", false}, {"error", error}}.dump();
+    return files;
+  }
+  nlohmann::json names = nlohmann::json::array();
+  for (SaveFile::JournalEntry& e : entries) {
+    names.push_back(e.fileName);
+    files.emplace(e.fileName, std::move(e.bytes));
+  }
+  std::cerr << journal.string()
+            << ": an interrupted save is pending (the next start completes it); shown is the set the game loads\n";
+  entry = nlohmann::json{{"pending", true}, {"files", names}}.dump();
+  return files;
+}
+
 int Show(const std::string& dataDir) {
   fs::path folder;
   if (!dataDir.empty()) {
@@ -170,14 +221,18 @@ int Show(const std::string& dataDir) {
     std::cerr << "fieldops: no data folder: give --data-dir, or set XDG_DATA_HOME or HOME\n";
     return 1;
   }
+  std::string journalEntry;
+  const std::map<std::string, std::vector<std::uint8_t>> pending = PendingSave(folder, journalEntry);
   bool allGood = true;
   std::string out = "{";
   for (const SaveFileLayout& layout : kSaveFiles) {
     std::string entry;
-    allGood = ShowFile(folder / layout.name, layout, entry) && allGood;
+    const auto held = pending.find(layout.name);
+    allGood = ShowFile(folder / layout.name, layout, held == pending.end() ? nullptr : &held->second, entry) && allGood;
     if (out.size() > 1) out.push_back(',');
     out += nlohmann::json(layout.name).dump() + ":" + entry;
   }
+  if (!journalEntry.empty()) out += "," + nlohmann::json(SaveFile::kJournalName).dump() + ":" + journalEntry;
   out.push_back('}');
   std::cout << out << '\n';
   const int printed = Printed();

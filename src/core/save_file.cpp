@@ -201,6 +201,7 @@ bool SaveFile::CommitAll(std::span<const Entry> entries) {
     }
   }
   Storage::ClearPendingSet();
+  Storage::NoteSaveCompleted();
   try {
     Storage::DeleteFile(journal);
   } catch (const StorageError& e) {

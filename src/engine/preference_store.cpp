@@ -224,6 +224,7 @@ bool PreferenceStore::WriteFile() {
   try {
     Storage::WriteFileAtomic(path, text);
     TheStore().dirty = false;
+    Storage::NoteSaveCompleted();
     return true;
   } catch (const StorageError& e) {
     Debug::LogError(std::string("Preferences: ") + e.what());

@@ -47,6 +47,7 @@ struct WriteFailures {
   std::uint64_t count = 0;
   std::string first;
   std::string last;
+  bool lastFailed = false;
 };
 WriteFailures& Failures() {
   static WriteFailures failures;
@@ -167,7 +168,11 @@ void Storage::NoteFailedSave(std::string message) {
   WriteFailures& f = Failures();
   if (f.count++ == 0) f.first = message;
   f.last = std::move(message);
+  f.lastFailed = true;
 }
+
+void Storage::NoteSaveCompleted() { Failures().lastFailed = false; }
+bool Storage::lastSaveFailed() { return Failures().lastFailed; }
 
 void Storage::WriteFileAtomic(const std::filesystem::path& path,
                               std::span<const std::uint8_t> bytes) {

@@ -93,6 +93,10 @@ class Storage {
   static const std::string& firstWriteError();
   static const std::string& lastWriteError();
   static void NoteFailedSave(std::string message);
+  /// A whole save reached the device (called by the save's commit). lastSaveFailed tells
+  /// whether the latest save of the run failed: a claim of "saved" is made only when it did not.
+  static void NoteSaveCompleted();
+  static bool lastSaveFailed();
 
   // --- Test seams ---
 

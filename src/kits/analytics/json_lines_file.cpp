@@ -1,5 +1,9 @@
 #include "kits/analytics/json_lines_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -22,11 +26,12 @@ void JsonLinesFile::SetPath(std::filesystem::path path) {
   Close();
   path_ = std::move(path);
   failing_ = false;
+  off_ = false;
 }
 
 void JsonLinesFile::Close() {
-  if (file_ != nullptr) std::fclose(file_);
-  file_ = nullptr;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
 }
 
 void JsonLinesFile::Fail(const char* what) {
@@ -41,8 +46,23 @@ void JsonLinesFile::Fail(const char* what) {
   Debug::LogError(message);
 }
 
+namespace {
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
 bool JsonLinesFile::Open() {
-  if (file_ != nullptr) return true;
+  if (fd_ >= 0) return true;
+  if (off_) return false;
   if (path_.empty()) {
     errno = ENOENT;
     Fail("open");
@@ -53,35 +73,63 @@ bool JsonLinesFile::Open() {
     std::error_code ignored;  // a failure shows as the open's own error below
     std::filesystem::create_directories(path_.parent_path(), ignored);
   }
+  // O_NOFOLLOW: never through a link planted in the folder; O_NONBLOCK: a pipe in its place
+  // must not stop the game (it is refused below).
   errno = 0;
-  file_ = std::fopen(path_.c_str(), "a+b");
-  if (file_ == nullptr) {
+  fd_ = ::open(path_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+  struct stat info {};
+  const bool opened = fd_ >= 0;
+  if (!opened && errno != ELOOP && errno != ENXIO && errno != EISDIR) {
     Fail("open");
     return false;
   }
+  if (!opened || ::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+    Close();
+    off_ = true;
+    Debug::LogWarning("Log file \"" + path_.string() +
+                      "\" is not a regular file (a link, a pipe or a folder); the game goes on without it");
+    return false;
+  }
+  size_ = static_cast<long long>(info.st_size);
   // A line cut short by a crash has no newline; end it, or the next record would be glued to
   // it and both would be lost to a reader.
-  if (std::fseek(file_, 0, SEEK_END) == 0 && std::ftell(file_) > 0 &&
-      std::fseek(file_, -1, SEEK_END) == 0) {
-    const int last = std::fgetc(file_);
-    std::fseek(file_, 0, SEEK_END);  // required between reading and writing
-    if (last != '\n' && (std::fputc('\n', file_) == EOF || std::fflush(file_) != 0)) {
+  char last = '\n';
+  if (size_ > 0 && ::pread(fd_, &last, 1, size_ - 1) == 1 && last != '\n') {
+    if (!WriteAll(fd_, "\n")) {
       Fail("write");
       return false;
     }
+    ++size_;
   }
   return true;
 }
 
+bool JsonLinesFile::Rotate() {
+  Close();
+  std::filesystem::path old = path_;
+  old += ".1";
+  // rename replaces whatever has the old name, a link too, without following it.
+  if (::rename(path_.c_str(), old.c_str()) != 0) {
+    Fail("rotate");
+    return false;
+  }
+  return Open();
+}
+
 bool JsonLinesFile::Append(std::string_view json) {
   if (!Open()) return false;
+  std::string line;
+  line.reserve(json.size() + 1);
+  line.append(json);
+  line.push_back('\n');
+  if (size_ > 0 && size_ + static_cast<long long>(line.size()) > kRotateBytes && !Rotate()) return false;
   errno = 0;
-  // Both parts sit in the stream's buffer until the flush hands them to the system together.
-  if (std::fwrite(json.data(), 1, json.size(), file_) != json.size() ||
-      std::fputc('\n', file_) == EOF || std::fflush(file_) != 0) {
+  // One write: a crash loses at most this line.
+  if (!WriteAll(fd_, line)) {
     Fail("write");
     return false;
   }
+  size_ += static_cast<long long>(line.size());
   failing_ = false;
   return true;
 }

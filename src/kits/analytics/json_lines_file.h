@@ -6,11 +6,16 @@
 //
 // The file's folder is created when it is missing.
 //
+// The log is only ever appended to as itself: a symbolic link, a pipe, a folder or any other
+// thing than a regular file in its place is warned about once, and the game plays on without
+// that log (never waiting on a pipe nobody reads). It rotates: when a line would take it past
+// kRotateBytes it is renamed to "<name>.1" (one old file kept, the one before it dropped) and
+// a new one begins.
+//
 // Failures never reach the caller as exceptions: logging must not stop the game. They are
 // written to the debug log (once per run of failures, not once per line) and reported by
 // Append's result.
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -30,8 +35,11 @@ class JsonLinesFile {
   /// Points the log at another file; the next line opens it.
   void SetPath(std::filesystem::path path);
 
-  /// Appends `json` (one complete JSON value, without a newline) and a newline, then flushes.
-  /// False when the file could not be opened or written.
+  /// The size at which the log is rotated.
+  static constexpr long long kRotateBytes = 1 << 20;
+
+  /// Appends `json` (one complete JSON value, without a newline) and a newline in one write.
+  /// False when the file could not be opened or written, or the log is off (see above).
   bool Append(std::string_view json);
 
   /// Appends `text` to `out` as a JSON string literal, quotes included. Bytes that are not valid
@@ -45,10 +53,13 @@ class JsonLinesFile {
   bool Open();
   void Close();
   void Fail(const char* what);
+  bool Rotate();
 
   std::filesystem::path path_;
-  std::FILE* file_ = nullptr;
+  int fd_ = -1;
+  long long size_ = 0;
   bool failing_ = false;  // the last attempt failed and was logged
+  bool off_ = false;      // not a regular file: warned once, nothing written
 };
 
 }  // namespace fieldops

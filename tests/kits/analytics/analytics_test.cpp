@@ -2,6 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -131,12 +137,55 @@ TEST_F(AnalyticsTest, UnwritableFileIsLoggedOnceAndTheGameGoesOn) {
   EXPECT_EQ(FileLines().size(), 1u) << "recovers once the file can be written";
 }
 
-TEST(JsonLinesFileTest, FullDeviceFailsTheWrite) {
-  LogCapture log;
-  JsonLinesFile file("/dev/full");
-  EXPECT_FALSE(file.Append("{}"));
-  EXPECT_FALSE(file.Append("{}"));
-  EXPECT_EQ(log.Count(LogType::Error), 1);
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A device, a pipe, a folder or a link in the log's place: warned about once, then nothing is
+// written and nothing waits (a pipe nobody reads would hang the game otherwise).
+TEST(JsonLinesFileTest, AnythingButARegularFileIsWarnedAboutOnceAndLeftAlone) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("fieldops-jsonl-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder / "folder");
+  ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0644), 0);
+  std::ofstream(folder / "elsewhere") << "kept\n";
+  std::filesystem::create_symlink(folder / "elsewhere", folder / "link");
+  for (const std::filesystem::path& path :
+       {std::filesystem::path("/dev/full"), folder / "pipe", folder / "folder", folder / "link"}) {
+    SCOPED_TRACE(path.string());
+    LogCapture log;
+    JsonLinesFile file(path);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(file.Append("{}"));
+    EXPECT_EQ(log.Count(LogType::Warning), 1);
+    EXPECT_EQ(log.Count(LogType::Error), 0);
+  }
+  EXPECT_EQ(ReadAll(folder / "elsewhere"), "kept\n");
+  std::filesystem::remove_all(folder);
+}
+
+TEST(JsonLinesFileTest, ALogPastAMebibyteRotatesKeepingOneOldFile) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("fieldops-jsonl-rotate-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  const std::filesystem::path path = folder / "log.jsonl";
+  JsonLinesFile file(path);
+  const std::string line = "{\"pad\":\"" + std::string(1000, 'x') + "\"}";
+  int lines = 0;
+  for (; lines < 3000; ++lines) ASSERT_TRUE(file.Append(line));
+  std::filesystem::path old = path;
+  old += ".1";
+  EXPECT_LE(std::filesystem::file_size(path), static_cast<std::uintmax_t>(JsonLinesFile::kRotateBytes));
+  EXPECT_LE(std::filesystem::file_size(old), static_cast<std::uintmax_t>(JsonLinesFile::kRotateBytes));
+  EXPECT_GT(std::filesystem::file_size(old), static_cast<std::uintmax_t>(JsonLinesFile::kRotateBytes) - 2000);
+  // Every line whole in both files; only the two files.
+  for (const std::filesystem::path& p : {path, old}) {
+    const std::string text = ReadAll(p);
+    EXPECT_EQ(text.size() % (line.size() + 1), 0u);
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2);
+  std::filesystem::remove_all(folder);
 }
 
 TEST(JsonLinesFileTest, NumbersAreFixedAndNonFiniteIsNull) {

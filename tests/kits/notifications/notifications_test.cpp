@@ -94,10 +94,10 @@ TEST_F(NotificationsTest, KeepsTheLatestInMemoryAndEveryOneOnDisk) {
 
 TEST_F(NotificationsTest, WriteFailureStillSchedules) {
   NotificationLog& log = Install();
-  log.SetFilePath("/dev/full");
+  log.SetFilePath("/dev/full");  // not a file: warned about, the log is left alone
   EXPECT_GT(log.Schedule(DailyReminder()), 0);
   EXPECT_EQ(log.scheduled().size(), 1u);
-  EXPECT_EQ(capture.Count(LogType::Error), 1);
+  EXPECT_EQ(capture.Count(LogType::Warning), 1);
 }
 
 }  // namespace
