@@ -1,5 +1,6 @@
 #include "core/global_game_data_asset.h"
 
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <limits>
@@ -62,7 +63,19 @@ void GlobalGameDataAsset::SerializeSave(std::vector<std::uint8_t>& out) const {
 
 void GlobalGameDataAsset::DeserializeSave(std::span<const std::uint8_t> data) {
   std::size_t position = 0;
-  settingsValues = SaveRecordCodec::Deserialize<SettingsValues>(data, position);
+  SettingsValues saved = SaveRecordCodec::Deserialize<SettingsValues>(data, position);
+  // A setting that is not a number (NaN, infinity) would spread through every frame that reads
+  // it: it keeps the value the store had.
+  auto finite = [](float& value, float fallback, const char* name) {
+    if (std::isfinite(value)) return;
+    Debug::LogWarning(std::string(kFileName) + ": the setting " + name + " is not a finite number; " +
+                      std::to_string(fallback) + " is used");
+    value = fallback;
+  };
+  finite(saved.soundVolume, settingsValues.soundVolume, "soundVolume");
+  finite(saved.sensitivityValue, settingsValues.sensitivityValue, "sensitivityValue");
+  finite(saved.strafeValue, settingsValues.strafeValue, "strafeValue");
+  settingsValues = saved;
   coins = SaveRecordCodec::Deserialize<std::int32_t>(data, position);
   grenades = SaveRecordCodec::Deserialize<std::int32_t>(data, position);
   currentSelectedSection = SaveRecordCodec::Deserialize<std::int32_t>(data, position);

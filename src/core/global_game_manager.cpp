@@ -1,5 +1,6 @@
 #include "core/global_game_manager.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <exception>
@@ -106,9 +107,11 @@ void GlobalGameManager::LoadData() {
 
   // Each store logs and sets aside a file it cannot decode and keeps its authored values, so
   // one damaged file does not cost the progress kept in the other two.
+  const std::size_t authoredSections = levelData ? levelData->levels.size() : 0;
   if (LevelDataAsset* levels = levelData.get()) levels->LoadData();
   if (GlobalGameDataAsset* profile = globalData.get()) profile->LoadData();
   if (WeaponDataAsset* weapons = weaponData.get()) weapons->LoadData();
+  CheckLoadedNumbers(authoredSections);
 
   if (chosenSection && *chosenSection < levelData->levels.size()) {
     levelDetails = levelData->levels[*chosenSection];
@@ -120,6 +123,40 @@ void GlobalGameManager::LoadData() {
   // conversion is committed at once, as a save, so the files hold it from this start on.
   if (WeaponDataAsset* weapons = weaponData.get(); weapons != nullptr && weapons->TakeFireRateConversion()) {
     SaveData();
+  }
+}
+
+void GlobalGameManager::CheckLoadedNumbers(std::size_t authoredSections) {
+  // Numbers from the files that index the catalogue: one outside it (an edited or damaged file,
+  // or content that has fewer sections now) is brought inside and said, never used as it is.
+  GlobalGameDataAsset* profile = globalData.get();
+  if (profile != nullptr && authoredSections > 0 &&
+      (profile->currentSelectedSection < 0 ||
+       static_cast<std::size_t>(profile->currentSelectedSection) >= authoredSections)) {
+    Debug::LogWarning(std::string(GlobalGameDataAsset::kFileName) + ": the chosen section " +
+                      std::to_string(profile->currentSelectedSection) + " is not in the catalogue of " +
+                      std::to_string(authoredSections) + "; section 0 is chosen");
+    profile->currentSelectedSection = 0;
+  }
+  LevelDataAsset* levels = levelData.get();
+  if (levels == nullptr) return;
+  const int levelCount = static_cast<int>(levels->enemiesToKillCount.size());
+  const int most = profile != nullptr ? profile->totalLevelsPerSection : levelCount;
+  for (const std::shared_ptr<LevelDetails>& record : levels->levels) {
+    if (record == nullptr) continue;
+    if (levelCount > 0 && (record->levelNum < 0 || record->levelNum >= levelCount)) {
+      Debug::LogWarning(std::string(LevelDataAsset::kFileName) + ": section " + std::to_string(record->sectionNum) +
+                        " has the level " + std::to_string(record->levelNum) + ", outside its " +
+                        std::to_string(levelCount) + "; level 0 is used");
+      record->levelNum = 0;
+    }
+    if (record->totalUnlockedLevels < 0 || record->totalUnlockedLevels > most) {
+      const int clamped = std::clamp(record->totalUnlockedLevels, 0, most);
+      Debug::LogWarning(std::string(LevelDataAsset::kFileName) + ": section " + std::to_string(record->sectionNum) +
+                        " has " + std::to_string(record->totalUnlockedLevels) + " levels open; read as " +
+                        std::to_string(clamped));
+      record->totalUnlockedLevels = clamped;
+    }
   }
 }
 

@@ -13,6 +13,7 @@
 // file does not have, or a daily reward claimed in the preferences whose coins the profile lacks.
 // Every preference flush goes through the same commit.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -78,6 +79,9 @@ class GlobalGameManager final : public Component {
  private:
   /// A later copy that removed itself: it takes no further part, not even in the frame in which
   /// it is still alive.
+  /// Brings numbers from the files that index the catalogue inside it (logged).
+  void CheckLoadedNumbers(std::size_t authoredSections);
+
   bool isDuplicate_ = false;
   bool loaded_ = false;
 };

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <initializer_list>
 
 #include "core/codec/save_record_codec.h"
 #include "core/core_views.h"
@@ -76,7 +77,19 @@ void WeaponDataAsset::DeserializeSave(std::span<const std::uint8_t> data) {
   // are not added.
   std::vector<std::shared_ptr<Weapon>> loaded;
   loaded.reserve(saved.items.size());
-  for (Weapon& weapon : saved.items) loaded.push_back(std::make_shared<Weapon>(std::move(weapon)));
+  for (Weapon& weapon : saved.items) {
+    // A negative price would pay the player for buying: read as free, and said.
+    if (weapon.weaponUpgradeSettings.has_value()) {
+      for (auto [field, name] : {std::pair{&weapon.weaponUpgradeSettings->price, "price"},
+                                 std::pair{&weapon.weaponUpgradeSettings->upgradePrice, "upgradePrice"}}) {
+        if (*field >= 0) continue;
+        Debug::LogWarning(std::string(kFileName) + ": weapon " + std::to_string(weapon.weaponID) + " has the " + name +
+                          " " + std::to_string(*field) + "; read as 0");
+        *field = 0;
+      }
+    }
+    loaded.push_back(std::make_shared<Weapon>(std::move(weapon)));
+  }
   weapons = std::move(loaded);
 }
 

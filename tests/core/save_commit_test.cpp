@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -155,6 +158,91 @@ TEST_F(SaveCommitTest, AJournalThatIsNotOursIsSetAsideAndTheFilesStayAsTheyAre) 
   EXPECT_TRUE(log.Contains(LogType::Error, "SaveJournal.file"));
   EXPECT_FALSE(folder.Has("SaveJournal.file"));
   EXPECT_EQ(folder.Entries("SaveJournal.file.corrupt-").size(), 1u);
+}
+
+// A journal whose entry does not decode as its file's kind never replaces the good file: the
+// journal is set aside whole and the old game stays.
+TEST_F(SaveCommitTest, AJournalEntryThatDoesNotDecodeNeverReplacesAGoodFile) {
+  {
+    GameRun run;
+    MakeOld(run.content);
+    run.engine.Quit();
+  }
+  const std::vector<std::uint8_t> profileBefore = folder.ReadBytes("GlobalDataFile.file");
+  SaveFile profile("GlobalDataFile.file");
+  SaveFile levels("LevelDetailsFile.file");
+  const std::vector<std::uint8_t> garbage = {1, 2, 3, 4};
+  const std::vector<std::uint8_t> levelBytes = folder.ReadBytes("LevelDetailsFile.file");
+  const std::array<SaveFile::Entry, 2> entries = {SaveFile::Entry{&levels, levelBytes},
+                                                  SaveFile::Entry{&profile, garbage}};
+  folder.WriteBytes("SaveJournal.file", SaveFile::EncodeJournal(entries));
+  GameRun restarted;
+  EXPECT_EQ(Inspect(restarted.content), Found::Old);
+  EXPECT_EQ(folder.ReadBytes("GlobalDataFile.file"), profileBefore);
+  EXPECT_TRUE(log.Contains(LogType::Error, "does not decode"));
+  EXPECT_EQ(folder.Entries("SaveJournal.file.corrupt-").size(), 1u);
+}
+
+// A commit with one store that cannot be encoded writes nothing: a journal of the others alone
+// would make a mix the next start's truth.
+TEST_F(SaveCommitTest, ACommitWithAStoreThatCannotBeEncodedWritesNothing) {
+  {
+    GameRun run;
+    MakeOld(run.content);
+    run.engine.Quit();
+  }
+  {
+    GameRun run;
+    MakeNew(run.content);
+    run.content.weapons.weapons.push_back(nullptr);  // no weapon at a position: not encodable
+    const std::uint64_t failed = Storage::failedWriteCount();
+    EXPECT_FALSE(run.manager().SaveData());
+    EXPECT_GT(Storage::failedWriteCount(), failed);
+    EXPECT_FALSE(folder.Has("SaveJournal.file"));
+    run.content.weapons.weapons.pop_back();
+  }
+  GameRun restarted;
+  EXPECT_EQ(Inspect(restarted.content), Found::Old);
+}
+
+// Nothing is saved before the stores have loaded: a pause before the first frame would write
+// the authored defaults over the player's save.
+TEST_F(SaveCommitTest, APauseBeforeTheFirstFrameWritesNothing) {
+  {
+    GameRun run;
+    MakeOld(run.content);
+    run.engine.Quit();
+  }
+  const std::vector<std::uint8_t> before = folder.ReadBytes("GlobalDataFile.file");
+  {
+    GameRun run(/*start=*/false);
+    run.engine.SetApplicationPaused(true);
+    EXPECT_EQ(folder.ReadBytes("GlobalDataFile.file"), before);
+  }
+  GameRun restarted;
+  EXPECT_EQ(Inspect(restarted.content), Found::Old);
+}
+
+// Numbers from the files that index the catalogue or pay coins are brought inside, logged.
+TEST_F(SaveCommitTest, HostileNumbersFromTheFilesAreClampedAndLogged) {
+  {
+    GameRun run;
+    run.content.profile.currentSelectedSection = 99;
+    run.content.profile.settingsValues.sensitivityValue = std::numeric_limits<float>::quiet_NaN();
+    run.content.levels.levels[1]->levelNum = -5;
+    run.content.levels.levels[2]->totalUnlockedLevels = 1000000;
+    run.content.weapons.weapons[2]->weaponUpgradeSettings->price = -5000;
+    run.content.weapons.weapons[2]->weaponUpgradeSettings->upgradePrice = -1;
+    run.engine.Quit();
+  }
+  GameRun restarted;
+  EXPECT_EQ(restarted.content.profile.currentSelectedSection, 0);
+  EXPECT_TRUE(std::isfinite(restarted.content.profile.settingsValues.sensitivityValue));
+  EXPECT_EQ(restarted.content.levels.levels[1]->levelNum, 0);
+  EXPECT_EQ(restarted.content.levels.levels[2]->totalUnlockedLevels, restarted.content.profile.totalLevelsPerSection);
+  EXPECT_EQ(restarted.content.weapons.weapons[2]->weaponUpgradeSettings->price, 0);
+  EXPECT_EQ(restarted.content.weapons.weapons[2]->weaponUpgradeSettings->upgradePrice, 0);
+  EXPECT_GE(log.Count(LogType::Warning), 6);
 }
 
 TEST(SaveJournalTest, OnlyAWholeJournalNamingTheSaveFilesIsAccepted) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <optional>
 
 #include "engine/debug.h"
@@ -69,6 +71,47 @@ TEST_F(PreferenceStoreTest, AGarbledFileIsSetAsideAndTheStoreStartsEmpty) {
       }
     }
     EXPECT_TRUE(setAside) << garbage;
+  }
+}
+
+// A file larger than the store reads, or one that cannot be read at all, is set aside like a
+// garbled one: a save afterwards writes a fresh file and never over it.
+TEST_F(PreferenceStoreTest, AFileTooLargeOrUnreadableIsSetAsideNotReplaced) {
+  const auto path = folder.path() / PreferenceStore::kFileName;
+  struct Case {
+    const char* what;
+    void (*make)(const std::filesystem::path&);
+  };
+  const Case cases[] = {
+      {"over 4 MiB", [](const std::filesystem::path& p) {
+         std::ofstream(p, std::ios::trunc) << "a=1\n";
+         std::filesystem::resize_file(p, PreferenceStore::kMaxFileBytes + 1);
+       }},
+      {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directories(p / "inside"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make(path);
+    {
+      Engine engine;
+      LogCapture log;
+      EXPECT_EQ(PreferenceStore::Count(), 0);
+      EXPECT_TRUE(log.Contains(LogType::Error, "prefs.txt"));
+      PreferenceStore::SetInt("fresh", 1);
+      EXPECT_TRUE(PreferenceStore::Save());
+    }
+    int setAside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+      if (entry.path().filename().string().starts_with("prefs.txt.corrupt-")) {
+        ++setAside;
+        std::filesystem::remove_all(entry.path());
+      }
+    }
+    EXPECT_EQ(setAside, 1);
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(text, "fresh=1\n");
+    std::filesystem::remove(path);
   }
 }
 

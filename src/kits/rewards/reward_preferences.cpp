@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/debug.h"
 #include "engine/preference_store.h"
 
 namespace fieldops::reward_preferences {
@@ -19,7 +20,16 @@ std::optional<std::int64_t> GetInt64(std::string_view key) {
   if (!PreferenceStore::HasKey(high) || !PreferenceStore::HasKey(low)) return std::nullopt;
   const auto h = static_cast<std::uint32_t>(PreferenceStore::GetInt(high, 0));
   const auto l = static_cast<std::uint32_t>(PreferenceStore::GetInt(low, 0));
-  return static_cast<std::int64_t>((static_cast<std::uint64_t>(h) << 32) | l);
+  const auto value = static_cast<std::int64_t>((static_cast<std::uint64_t>(h) << 32) | l);
+  // The values are clock readings in milliseconds: one at the ends of the 64-bit range (a
+  // damaged or edited file) would overflow the differences taken of it.
+  if (value > kLimit || value < -kLimit) {
+    const std::int64_t clamped = value > 0 ? kLimit : -kLimit;
+    Debug::LogWarning("Preferences: " + std::string(key) + " holds " + std::to_string(value) + ", beyond any clock; read as " +
+                      std::to_string(clamped));
+    return clamped;
+  }
+  return value;
 }
 
 void SetInt64(std::string_view key, std::int64_t value) {
