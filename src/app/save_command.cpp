@@ -205,7 +205,7 @@ std::map<std::string, std::vector<std::uint8_t>> PendingSave(const fs::path& fol
     names.push_back(e.fileName);
     files.emplace(e.fileName, std::move(e.bytes));
   }
-  std::cerr << journal.string()
+  std::cerr << "fieldops: " << journal.string()
             << ": an interrupted save is pending (the next start completes it); shown is the set the game loads\n";
   entry = nlohmann::json{{"pending", true}, {"files", names}}.dump();
   return files;

@@ -276,7 +276,7 @@ TEST_F(OneGame, ALineLongerThanTheGameReadsIsRefusedInOneLine) {
   RunOptions options;
   options.input = std::string(100000, 'x') + "\nwait 1\n";
   const ProcessResult run = RunProgram(scratch_.path(), FIELDOPS_EXE, {"play", "--data-dir", data.string()}, options);
-  EXPECT_EQ(run.exitCode, 0) << run.Describe();
+  EXPECT_EQ(run.exitCode, 1) << "a refused line is a failed command of the script: " << run.Describe();
   EXPECT_NE(run.out.find("a line of 100000 bytes is longer than 4096; ignored"), std::string::npos);
   EXPECT_EQ(run.out.find(std::string(200, 'x')), std::string::npos) << "the line was echoed";
   EXPECT_NE(run.out.find("> wait 1"), std::string::npos) << "the next line was lost";
