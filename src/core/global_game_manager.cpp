@@ -74,7 +74,10 @@ void GlobalGameManager::OnDestroy() {
 
 void GlobalGameManager::OnApplicationPause(bool paused) {
   if (isDuplicate_ || !paused) return;
+  // A pause right after a mission's end has nothing new to write: no second flush of the set.
+  skipUnchanged_ = true;
   SaveData();
+  skipUnchanged_ = false;
 }
 
 void GlobalGameManager::OnApplicationQuit() {
@@ -202,11 +205,17 @@ bool GlobalGameManager::SaveData() {
   parts[count].file = &preferenceFile;
   ++count;
 
+  bool unchanged = lastCommit_.size() == count;
+  for (std::size_t i = 0; unchanged && i < count; ++i) unchanged = lastCommit_[i] == parts[i].bytes;
+  if (unchanged && skipUnchanged_) return true;
+
   std::vector<SaveFile::Entry> entries;
   entries.reserve(count);
   for (std::size_t i = 0; i < count; ++i) entries.push_back({parts[i].file, parts[i].bytes});
+  lastCommit_.clear();
   if (!SaveFile::CommitAll(entries)) return false;
   PreferenceStore::MarkCommitted();
+  for (std::size_t i = 0; i < count; ++i) lastCommit_.push_back(std::move(parts[i].bytes));
   return true;
 }
 

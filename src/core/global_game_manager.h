@@ -84,6 +84,10 @@ class GlobalGameManager final : public Component {
 
   bool isDuplicate_ = false;
   bool loaded_ = false;
+  /// Set while a pause saves: a set equal to the last commit is not written again.
+  bool skipUnchanged_ = false;
+  /// The bytes of every entry of the last successful commit of this run.
+  std::vector<std::vector<std::uint8_t>> lastCommit_;
 };
 
 }  // namespace fieldops
