@@ -59,6 +59,7 @@ export class HudView {
     this.set(this.enemies, 'enemies', `Enemies ${hud.enemies_left}`);
     this.set(this.level, 'level', `${hud.section}-${hud.level}`);
     this.set(this.kills, 'kills', `Kills ${hud.kills}`);
+    this.placeTop(model);
     const health = hud.max_health > 0 ? Math.max(0, Math.min(1, hud.health / hud.max_health)) : 0;
     const width = `${Math.round(health * 100)}%`;
     if (this.last.health !== width) {
@@ -75,6 +76,32 @@ export class HudView {
     this.crosshair.classList.toggle('zoomed', Boolean(hud.zoomed));
     this.drawMinimap(world);
     this.drawIndicators(world, mission);
+  }
+
+  /// The strip sits at the top centre unless one of the game's shown controls (pause, settings)
+  /// is there; then it goes just below the lowest of those, so it never hides a control.
+  placeTop(model) {
+    const width = window.innerWidth;
+    const scaleX = model.screen && model.screen.width > 0 ? width / model.screen.width : 1;
+    const scaleY = model.screen && model.screen.height > 0 ? window.innerHeight / model.screen.height : 1;
+    const half = this.top.offsetWidth / 2 + 8;
+    const left = width / 2 - half;
+    const right = width / 2 + half;
+    let top = 8;
+    for (const control of model.controls || []) {
+      if (!control.rect || control.kind === 'touch' || control.covered_by) continue;
+      const [x, y, w, h] = control.rect;
+      const x0 = x * scaleX;
+      const x1 = (x + w) * scaleX;
+      const y0 = y * scaleY;
+      const y1 = (y + h) * scaleY;
+      if (x1 > left && x0 < right && y0 < top + this.top.offsetHeight + 8) top = Math.max(top, y1 + 6);
+    }
+    const shown = `${Math.round(top)}px`;
+    if (this.last.top !== shown) {
+      this.top.style.top = shown;
+      this.last.top = shown;
+    }
   }
 
   drawMinimap(world) {

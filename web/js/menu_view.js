@@ -66,6 +66,9 @@ export class MenuView {
       }
     });
     if (loose && !loose.firstChild) loose.remove();
+    // A popup or panel lies over part of the screen: what it covers is dimmed behind a backdrop
+    // and loses its text, so only what is on top can be read.
+    this.root.classList.toggle('has-cover', controls.some((c) => c.covered_by));
     for (const [id, element] of this.elements) {
       if (!seen.has(id)) {
         element.remove();
