@@ -42,16 +42,14 @@ struct RayBox {
 /// False only when the ray stays clear of the shape's box, padded against rounding, for `reach`:
 /// a cheap test before the exact one. A shape that is not finite, or a reach that is not a
 /// number, always goes on to the exact test, which decides as it always has.
-bool MayMeet(const detail::ShapeOf& s, const RayBox& ray, float reach) {
-  const float c[3] = {s.center.x, s.center.y, s.center.z};
-  const float e[3] = {s.extents.x, s.extents.y, s.extents.z};
+bool MayMeet(const detail::PaddedBox& b, const RayBox& ray, float reach) {
   float enter = 0.0f;
   float exit = reach + ray.pad;
+  if (std::isnan(exit)) return true;
   for (int i = 0; i < 3; ++i) {
-    const float pad = ray.pad + 1e-4f * (Mathf::Abs(c[i]) + e[i]);
-    const float lo = c[i] - e[i] - pad;
-    const float hi = c[i] + e[i] + pad;
-    if (!(std::isfinite(lo) && std::isfinite(hi)) || std::isnan(exit)) return true;
+    const float lo = b.lo[i] - ray.pad;
+    const float hi = b.hi[i] + ray.pad;
+    if (!(std::isfinite(lo) && std::isfinite(hi))) return true;
     if (ray.flat[i]) {
       if (ray.o[i] < lo || ray.o[i] > hi) return false;
       continue;
@@ -86,12 +84,13 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
   world.Sync();
   const std::vector<Collider*>& colliders = world.colliders();
   const std::vector<detail::ShapeOf>& shapes = world.shapes();
+  const std::vector<detail::PaddedBox>& boxes = world.paddedBoxes();
   const RayBox ray(origin, dir);
   bool found = false;
   for (std::size_t i = 0; i < colliders.size(); ++i) {
     const float reach = found ? hit.distance : maxDistance;
-    // The shapes sit side by side: most colliders are passed over without touching them.
-    if (!MayMeet(shapes[i], ray, reach)) continue;
+    // The boxes sit side by side: most colliders are passed over without touching them.
+    if (!MayMeet(boxes[i], ray, reach)) continue;
     Collider* c = colliders[i];
     if (!Visible(*c, layerMask, triggers)) continue;
     float distance = 0.0f;

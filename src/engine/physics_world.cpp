@@ -60,6 +60,18 @@ ShapeOf ShapeOf::From(const Collider& c) {
   return s;
 }
 
+PaddedBox PaddedBox::From(const ShapeOf& s) {
+  const float c[3] = {s.center.x, s.center.y, s.center.z};
+  const float e[3] = {s.extents.x, s.extents.y, s.extents.z};
+  PaddedBox b;
+  for (int i = 0; i < 3; ++i) {
+    const float pad = 1e-4f * (Mathf::Abs(c[i]) + e[i]);
+    b.lo[i] = c[i] - e[i] - pad;
+    b.hi[i] = c[i] + e[i] + pad;
+  }
+  return b;
+}
+
 bool Overlap(const ShapeOf& a, const ShapeOf& b, Vector3* point) {
   using Shape = Collider::Shape;
   if (a.shape == Shape::Sphere && b.shape == Shape::Sphere) {
@@ -173,6 +185,7 @@ void PhysicsWorld::Register(Collider& c) {
   c.membership_.registered = true;
   const std::size_t at = InsertByIndex(colliders_, &c, c.creationIndex());
   shapes_.insert(shapes_.begin() + static_cast<std::ptrdiff_t>(at), ShapeOf::From(c));
+  boxes_.insert(boxes_.begin() + static_cast<std::ptrdiff_t>(at), PaddedBox::From(shapes_[at]));
   Transform& t = c.transform();
   t.onlyCollider_ = ++t.worldColliders_ == 1 ? &c : nullptr;
   Join();
@@ -199,6 +212,7 @@ void PhysicsWorld::Forget(Collider& c) {
   if (at < colliders_.size() && colliders_[at] == &c) {
     colliders_.erase(colliders_.begin() + static_cast<std::ptrdiff_t>(at));
     shapes_.erase(shapes_.begin() + static_cast<std::ptrdiff_t>(at));
+    boxes_.erase(boxes_.begin() + static_cast<std::ptrdiff_t>(at));
   }
   Leave();
 }
@@ -235,7 +249,10 @@ void PhysicsWorld::ForgetMoved(Transform& t) {
 void PhysicsWorld::Reshape(const Collider& c) {
   if (!c.membership_.registered) return;
   const std::size_t at = PlaceOf(colliders_, c.creationIndex());
-  if (at < colliders_.size() && colliders_[at] == &c) shapes_[at] = ShapeOf::From(c);
+  if (at < colliders_.size() && colliders_[at] == &c) {
+    shapes_[at] = ShapeOf::From(c);
+    boxes_[at] = PaddedBox::From(shapes_[at]);
+  }
 }
 
 void PhysicsWorld::Sync() {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <set>
 #include <utility>
@@ -451,13 +452,42 @@ TEST_F(PhysicsTest, ContactsAndRayHitsMatchTestingEveryPairAfresh) {
     touching = now;
 
     // And every collider tested afresh for a few rays: the nearest hit, the first created on ties.
-    for (int r = 0; r < 20; ++r) {
-      const Vector3 origin{uniform(-15, 15), uniform(-0.5f, 0.5f), uniform(-15, 15)};
-      const Vector3 dir = Vector3{uniform(-1, 1), uniform(-0.2f, 0.2f), uniform(-1, 1)}.normalized();
-      const float range = r % 4 == 0 ? Mathf::Infinity : uniform(1, 30);
+    // Besides rays at random: along an axis (the pretest's flat case), from a face's own plane,
+    // from far outside everything, at the far-off ball, and with no usable direction at all.
+    for (int r = 0; r < 32; ++r) {
+      Vector3 origin{uniform(-15, 15), uniform(-0.5f, 0.5f), uniform(-15, 15)};
+      Vector3 dir = Vector3{uniform(-1, 1), uniform(-0.2f, 0.2f), uniform(-1, 1)}.normalized();
+      float range = r % 4 == 0 ? Mathf::Infinity : uniform(1, 30);
+      const detail::ShapeOf& some = shapes[pick(shapes.size())];
+      switch (r % 8) {
+        case 1: dir = pick(2) == 0 ? Vector3::right() : Vector3::back(); break;
+        case 3:
+          origin = {some.center.x + some.extents.x, some.center.y, uniform(-15, 15)};
+          dir = pick(2) == 0 ? Vector3::forward() : Vector3{0, 0.1f, 1}.normalized();
+          break;
+        case 5:
+          origin = {uniform(-1e4f, 1e4f), uniform(-2, 2), -2e4f};
+          dir = (Vector3{uniform(-12, 12), 0, uniform(-12, 12)} - origin).normalized();
+          range = Mathf::Infinity;
+          break;
+        case 6: {
+          const Vector3 far{1e7f, 0, -1e7f};
+          origin = far + Vector3{uniform(-50, 50), 0.2f, uniform(-50, 50)};
+          dir = (far - origin).normalized();
+          break;
+        }
+        case 7: {
+          const float nan = std::numeric_limits<float>::quiet_NaN();
+          const Vector3 odd[] = {Vector3::zero(), {nan, 0, 1}, {Mathf::Infinity, 0, 0}, {0, 0, 1e-30f}};
+          dir = odd[pick(4)];
+          break;
+        }
+        default: break;
+      }
       Collider* nearest = nullptr;
       float best = 0.0f;
-      for (std::size_t i = 0; i < colliders.size(); ++i) {
+      const bool aimed = dir.normalized().sqrMagnitude() != 0.0f;
+      for (std::size_t i = 0; aimed && i < colliders.size(); ++i) {
         float distance = 0.0f;
         Vector3 normal;
         if (!colliders[i]->isActiveAndEnabled()) continue;

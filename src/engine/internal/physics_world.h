@@ -28,6 +28,14 @@ struct ShapeOf {
   float radius = 0.0f;
   static ShapeOf From(const Collider& c);
 };
+/// The shape's box padded by its own share of the ray pretest's rounding margin, per axis; a ray
+/// adds its own share. Kept apart from the shapes so a ray's pass over every collider reads only
+/// these.
+struct PaddedBox {
+  float lo[3] = {};
+  float hi[3] = {};
+  static PaddedBox From(const ShapeOf& s);
+};
 bool Overlap(const ShapeOf& a, const ShapeOf& b, Vector3* point);
 /// Distance along the unit direction `dir` to where the ray enters the shape, within maxDistance;
 /// false when it misses or starts inside.
@@ -52,6 +60,8 @@ class PhysicsWorld final : public EngineSystem {
   const std::vector<Collider*>& colliders() const { return colliders_; }
   /// The world shape of each collider, in the order of colliders(); current once Sync() ran.
   const std::vector<ShapeOf>& shapes() const { return shapes_; }
+  /// The padded box of each shape, in the same order.
+  const std::vector<PaddedBox>& paddedBoxes() const { return boxes_; }
 
   /// A transform's local values or parent changed (Transform::Moved): the colliders at and below
   /// it get fresh shapes at the next Sync. ForgetMoved is for a transform going away first.
@@ -117,6 +127,7 @@ class PhysicsWorld final : public EngineSystem {
   Engine* engine_ = nullptr;
   std::vector<Collider*> colliders_;  // awake, by creation index
   std::vector<ShapeOf> shapes_;       // of colliders_, same order
+  std::vector<PaddedBox> boxes_;      // of shapes_, same order
   std::vector<Transform*> moved_;     // since the last Sync; null where one went away
   std::vector<Transform*> walk_;      // Sync's stack
   std::vector<Rigidbody*> bodies_;    // awake, by creation index
