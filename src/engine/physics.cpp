@@ -79,7 +79,8 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
                       std::int32_t layerMask, QueryTriggerInteraction triggers) {
   hit = RaycastHit{};
   const Vector3 dir = direction.normalized();
-  if (dir.sqrMagnitude() == 0.0f || !(maxDistance >= 0.0f)) return false;
+  // An infinite direction normalizes to one that is not a number: like a zero one, it points nowhere.
+  if (!std::isfinite(dir.sqrMagnitude()) || dir.sqrMagnitude() == 0.0f || !(maxDistance >= 0.0f)) return false;
   detail::PhysicsWorld& world = detail::PhysicsWorld::Get();
   world.Sync();
   const std::vector<Collider*>& colliders = world.colliders();

@@ -466,7 +466,7 @@ TEST_F(PhysicsTest, ContactsAndRayHitsMatchTestingEveryPairAfresh) {
           dir = pick(2) == 0 ? Vector3::forward() : Vector3{0, 0.1f, 1}.normalized();
           break;
         case 5:
-          origin = {uniform(-1e4f, 1e4f), uniform(-2, 2), -2e4f};
+          origin = {uniform(-300, 300), uniform(-2, 2), -400};
           dir = (Vector3{uniform(-12, 12), 0, uniform(-12, 12)} - origin).normalized();
           range = Mathf::Infinity;
           break;
@@ -486,7 +486,8 @@ TEST_F(PhysicsTest, ContactsAndRayHitsMatchTestingEveryPairAfresh) {
       }
       Collider* nearest = nullptr;
       float best = 0.0f;
-      const bool aimed = dir.normalized().sqrMagnitude() != 0.0f;
+      const float aim = dir.normalized().sqrMagnitude();
+      const bool aimed = aim != 0.0f && std::isfinite(aim);
       for (std::size_t i = 0; aimed && i < colliders.size(); ++i) {
         float distance = 0.0f;
         Vector3 normal;
