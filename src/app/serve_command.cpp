@@ -7,10 +7,12 @@
 #include <chrono>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "app/cli.h"
 #include "app/content_registrar.h"
+#include "app/data_folder.h"
 #include "app/page_files.h"
 #include "app/page_host.h"
 #include "app/player_driver.h"
@@ -201,6 +203,15 @@ void RegisterServeCommand(CLI::App& app, int& exitCode) {
       ->check(CLI::Range(1.0f, 8.0f));
   command->callback([args, noAds, &exitCode] {
     ServeOptions options = *args;
+    std::string problem;
+    // Held until the server stops: a second game on the folder would overwrite this one's saves.
+    const std::optional<GameFolder> folder = ClaimGameFolder(options.host.dataDir, problem);
+    if (!folder) {
+      std::cerr << "fieldops: " << problem << '\n';
+      exitCode = 1;
+      return;
+    }
+    options.host.dataDir = folder->path.string();
     options.host.ads = !*noAds;
     options.host.simulatedRewardClock = false;
     Debug::SetConsoleOutput(false);

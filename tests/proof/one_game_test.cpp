@@ -162,7 +162,8 @@ TEST_F(OneGame, ASecondGameOnTheFolderIsRefusedNamingTheHolderAndReadingStillWor
 
   for (const std::vector<std::string>& second :
        {std::vector<std::string>{"play", "--data-dir", data.string()},
-        std::vector<std::string>{"autoplay", "--data-dir", data.string(), "--missions", "1"}}) {
+        std::vector<std::string>{"autoplay", "--data-dir", data.string(), "--missions", "1"},
+        std::vector<std::string>{"serve", "--port", "0", "--data-dir", data.string()}}) {
     SCOPED_TRACE(second[0]);
     const ProcessResult refused = Run(second);
     EXPECT_EQ(refused.exitCode, 1) << refused.Describe();
