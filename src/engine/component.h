@@ -117,6 +117,8 @@ class Component : public Object {
   /// comparison, for code that scans many objects for a few final widget classes.
   template <class T>
   bool IsExactly() const;
+  /// The same against a type looked up once (detail::ComponentType::Of<T>()), for hot loops.
+  bool IsOfType(const detail::ComponentType* type) const { return type_ == type; }
 
   /// The class name used in log lines ("WaveSpawner"), without namespaces.
   std::string_view typeName() const;

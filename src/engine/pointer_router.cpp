@@ -29,22 +29,29 @@ struct UiParts {
 };
 
 UiParts PartsOf(const GameObject& go) {
+  static const detail::ComponentType* const kRect = &detail::ComponentType::Of<RectTransform>();
+  static const detail::ComponentType* const kImage = &detail::ComponentType::Of<Image>();
+  static const detail::ComponentType* const kText = &detail::ComponentType::Of<Text>();
+  static const detail::ComponentType* const kCanvas = &detail::ComponentType::Of<Canvas>();
+  static const detail::ComponentType* const kGroup = &detail::ComponentType::Of<CanvasGroup>();
+  static const detail::ComponentType* const kMask = &detail::ComponentType::Of<RectMask2D>();
   UiParts parts;
-  for (int i = 0, n = go.componentCount(); i < n; ++i) {
+  // Component 0 is always the Transform.
+  for (int i = 1, n = go.componentCount(); i < n; ++i) {
     const Component& c = go.GetComponentAt(i);
-    if (c.IsExactly<RectTransform>()) {
+    if (c.IsOfType(kRect)) {
       if (parts.rect == nullptr) parts.rect = static_cast<const RectTransform*>(&c);
-    } else if (c.IsExactly<Image>()) {
+    } else if (c.IsOfType(kImage)) {
       const auto& image = static_cast<const Image&>(c);
       parts.target = parts.target || (image.enabled() && image.raycastTarget());
-    } else if (c.IsExactly<Text>()) {
+    } else if (c.IsOfType(kText)) {
       const auto& text = static_cast<const Text&>(c);
       parts.target = parts.target || (text.enabled() && text.raycastTarget());
-    } else if (c.IsExactly<Canvas>()) {
+    } else if (c.IsOfType(kCanvas)) {
       if (parts.canvas == nullptr) parts.canvas = static_cast<const Canvas*>(&c);
-    } else if (c.IsExactly<RectMask2D>()) {
+    } else if (c.IsOfType(kMask)) {
       parts.mask = parts.mask || c.enabled();
-    } else if (c.IsExactly<CanvasGroup>()) {
+    } else if (c.IsOfType(kGroup)) {
       if (parts.group == nullptr) parts.group = static_cast<const CanvasGroup*>(&c);
     }
   }
@@ -264,9 +271,11 @@ PointerRouter::Result PointerRouter::PointerDown(int pointerId, Vector2 point) {
     result.outcome = Outcome::NotInteractable;
     return result;
   }
-  Component* click = handlers.click != nullptr && TakesPointerInput(*handlers.click) ? handlers.click : nullptr;
-  Component* down = handlers.down != nullptr && TakesPointerInput(*handlers.down) ? handlers.down : nullptr;
-  Component* drag = handlers.drag != nullptr && TakesPointerInput(*handlers.drag) ? handlers.drag : nullptr;
+  // The nearest one was just asked; each other handler once.
+  auto takes = [&handlers](Component* c) { return c != nullptr && (c == handlers.nearest || TakesPointerInput(*c)); };
+  Component* click = takes(handlers.click) ? handlers.click : nullptr;
+  Component* down = takes(handlers.down) ? handlers.down : nullptr;
+  Component* drag = takes(handlers.drag) ? handlers.drag : nullptr;
   Held h;
   h.id = pointerId;
   h.down = down;
@@ -327,9 +336,14 @@ void PointerRouter::Lift(Held& held, Vector2 point, bool allowClick, Result* res
   if (down != nullptr) dynamic_cast<PointerDownHandler*>(down)->OnPointerUp(data);
   Component* click = h.click.get();
   if (!allowClick || click == nullptr) return;
-  GameObject* hit = knownHit != nullptr && down == nullptr ? knownHit : Raycast(point);
+  // Within a tap whose down reached no down handler nothing has changed since the down found
+  // this click handler and asked it.
+  const bool sameMoment = knownHit != nullptr && down == nullptr;
+  GameObject* hit = sameMoment ? knownHit : Raycast(point);
   if (result != nullptr) result->hit = hit;
-  if (hit == nullptr || NearestHandler<PointerClickHandler>(hit) != click || !TakesPointerInput(*click)) return;
+  if (!sameMoment && (hit == nullptr || NearestHandler<PointerClickHandler>(hit) != click || !TakesPointerInput(*click))) {
+    return;
+  }
   if (result != nullptr) {
     result->control = click;
     result->outcome = Outcome::Pressed;
