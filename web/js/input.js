@@ -31,6 +31,14 @@ export class DesktopInput {
     return Boolean(model && model.hud && model.world);
   }
 
+  /// The soldier is in play: not paused, not dead, the mission not over. Only then does the
+  /// pointer stay locked to the view; otherwise it must reach the screen's buttons.
+  playing() {
+    if (!this.inMission()) return false;
+    const hud = this.model().hud;
+    return !hud.paused && !hud.dead && (hud.outcome === undefined || hud.outcome === 'running');
+  }
+
   locked() {
     return document.pointerLockElement === this.surface;
   }
@@ -52,7 +60,7 @@ export class DesktopInput {
       if (event.button === 0) {
         this.send({ type: 'hold', key: 'fire', down: true });
         this.buttons |= 1;
-        if (!this.locked() && !this.lockRefused) this.requestLock();
+        if (this.playing() && !this.locked() && !this.lockRefused) this.requestLock();
       } else if (event.button === 2) {
         this.send({ type: 'hold', key: 'zoom', down: true });
         this.buttons |= 2;

@@ -98,6 +98,7 @@ function showStatus(text) {
 
 function onFrame(model) {
   const wasInMission = Boolean(state.model && state.model.hud);
+  const wasPlaying = input.playing();
   state.model = model;
   fieldops.lastFrame = model;
   fieldops.frames += 1;
@@ -108,7 +109,8 @@ function onFrame(model) {
       sound.play(played);
     }
   }
-  if (wasInMission && !inMission) input.unlock();
+  // A pause, a death or the mission's end frees the pointer for the panel's buttons.
+  if ((wasInMission && !inMission) || (wasPlaying && !input.playing())) input.unlock();
   state.dirty = true;
 }
 

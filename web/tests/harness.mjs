@@ -142,7 +142,8 @@ export async function clickControl(page, name, options = {}) {
 /// puts two controls on one spot, the game (not the browser's hit test) decides which is on top.
 export async function clickButton(page, button, options = {}) {
   await button.waitFor({ state: 'visible', timeout: options.timeout ?? 15000 });
-  await button.dispatchEvent('click');
+  // A real mouse click: it lands on whatever is on top there, as a person's would.
+  await button.click({ timeout: options.timeout ?? 15000 });
   // A person's next press comes a moment later; the game's screens run a frame or two first.
   await settle(page);
 }
