@@ -116,12 +116,14 @@ export async function openPage(browser, url, contextOptions = {}) {
 
 /// Waits until `predicate(lastFrame)` holds in the page; returns the frame.
 export async function waitForFrame(page, predicate, { timeout = 15000, what = 'a frame' } = {}) {
+  let matched;
   try {
-    await page.waitForFunction(
+    // The frame that matched is the one handed back: a later one may no longer match.
+    matched = await page.waitForFunction(
       (source) => {
         const frame = window.fieldops && window.fieldops.lastFrame;
         // eslint-disable-next-line no-new-func
-        return frame && new Function('frame', 'return (' + source + ')(frame)')(frame);
+        return frame && new Function('frame', 'return (' + source + ')(frame)')(frame) ? frame : false;
       },
       predicate.toString(),
       { timeout, polling: 50 },
@@ -130,7 +132,7 @@ export async function waitForFrame(page, predicate, { timeout = 15000, what = 'a
     const frame = await page.evaluate(() => window.fieldops && window.fieldops.lastFrame);
     throw new Error(`waiting for ${what}: ${error.message}\nlast frame: ${String(JSON.stringify(frame)).slice(0, 2000)}`);
   }
-  return page.evaluate(() => window.fieldops.lastFrame);
+  return matched.jsonValue();
 }
 
 /// Clicks the shown button whose data-control is `name` (the first one when several).
