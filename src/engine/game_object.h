@@ -178,6 +178,16 @@ class GameObject final : public Object {
   int componentCount() const { return static_cast<int>(components_.size()); }
   /// The component at `index` (0 is the Transform); throws std::out_of_range for a bad index.
   Component& GetComponentAt(int index) const;
+  /// The first component of exactly class T (a subclass does not count), or null: one pointer
+  /// comparison per component, for code that reads every shown widget every frame, where
+  /// GetComponent's casts cost too much.
+  template <class T>
+  T* GetComponentExactly() const {
+    for (const auto& c : components_) {
+      if (c->template IsExactly<T>()) return static_cast<T*>(c.get());
+    }
+    return nullptr;
+  }
 
  private:
   friend class Engine;

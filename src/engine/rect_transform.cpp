@@ -6,25 +6,10 @@
 
 namespace fieldops {
 
-namespace {
-
-// Layout is composed for every shown widget on every read; each object is asked by exact class
-// (a pointer comparison) rather than with a cast per component.
-template <class T>
-const T* Exactly(const GameObject& go) {
-  for (int i = 0, n = go.componentCount(); i < n; ++i) {
-    const Component& c = go.GetComponentAt(i);
-    if (c.IsExactly<T>()) return static_cast<const T*>(&c);
-  }
-  return nullptr;
-}
-
-}  // namespace
-
 Vector2 RectTransform::ParentSize() const {
   const GameObject* parent = gameObject().parentObject();
   if (parent == nullptr) return Vector2::zero();
-  const RectTransform* p = Exactly<RectTransform>(*parent);
+  const RectTransform* p = parent->GetComponentExactly<RectTransform>();
   if (p == nullptr) return Vector2::zero();
   const Rect r = p->rect();
   return {r.width, r.height};
@@ -69,8 +54,9 @@ LayoutFrame ScreenFrame(const GameObject& root) {
   const float w = static_cast<float>(Screen::width());
   const float h = static_cast<float>(Screen::height());
   float scale = 1.0f;
-  if (Exactly<Canvas>(root) != nullptr) {
-    if (const CanvasScaler* scaler = Exactly<CanvasScaler>(root)) scale = scaler->ScaleFactorFor(w, h);
+  if (root.GetComponentExactly<Canvas>() != nullptr) {
+    const CanvasScaler* scaler = root.GetComponentExactly<CanvasScaler>();
+    if (scaler != nullptr) scale = scaler->ScaleFactorFor(w, h);
   }
   return {{0.0f, 0.0f, w, h}, {scale, scale}};
 }
@@ -116,10 +102,11 @@ namespace {
 
 detail::LayoutFrame FrameOf(const GameObject& go) {
   const GameObject* parent = go.parentObject();
-  if (parent == nullptr || (Exactly<Canvas>(go) != nullptr && Exactly<Canvas>(go)->isRootCanvas())) {
+  const Canvas* canvas = go.GetComponentExactly<Canvas>();
+  if (parent == nullptr || (canvas != nullptr && canvas->isRootCanvas())) {
     return detail::ScreenFrame(go);
   }
-  return detail::ChildFrame(FrameOf(*parent), go, Exactly<RectTransform>(go));
+  return detail::ChildFrame(FrameOf(*parent), go, go.GetComponentExactly<RectTransform>());
 }
 
 }  // namespace
@@ -145,7 +132,7 @@ Rect VisibleRectOf(const GameObject& object) {
   Rect visible = Intersect(
       FrameOf(object).rect, {0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
   for (const GameObject* go = object.parentObject(); go != nullptr; go = go->parentObject()) {
-    const RectMask2D* mask = Exactly<RectMask2D>(*go);
+    const RectMask2D* mask = go->GetComponentExactly<RectMask2D>();
     if (mask != nullptr && mask->enabled()) visible = Intersect(visible, FrameOf(*go).rect);
   }
   return visible;
