@@ -117,7 +117,8 @@ function onFrame(model) {
 function draw() {
   requestAnimationFrame(draw);
   input.flush();
-  if (!state.dirty) {
+  // Nothing to draw before the first frame, even when three.js or a resize asks for a redraw.
+  if (!state.dirty || !state.model) {
     if (mission && state.model && state.model.hud) mission.render();
     return;
   }
