@@ -16,10 +16,11 @@
 #include "app/cli.h"
 #include "app/content_registrar.h"
 #include "app/data_folder.h"
+#include "app/exit_signals.h"
 #include "app/mission_log.h"
 #include "app/player_driver.h"
 #include "app/program_identity.h"
-#include "app/terminal_view.h"
+#include "app/readouts.h"
 #include "core/global_game_data_asset.h"
 #include "core/global_game_manager.h"
 #include "engine/storage.h"
@@ -40,7 +41,7 @@ void ShowProgress(std::ostream& err, const AutoplayOptions& options, const std::
   int won = 0;
   for (const MissionRecord& m : done) won += m.won ? 1 : 0;
   const int count = static_cast<int>(done.size());
-  const int coins = TerminalView::Coins();
+  const int coins = CurrentCoins();
   if (options.progressBar) {
     constexpr int kWidth = 30;
     const int filled = options.missions > 0 ? count * kWidth / options.missions : kWidth;
@@ -52,7 +53,7 @@ void ShowProgress(std::ostream& err, const AutoplayOptions& options, const std::
   const MissionRecord& m = done.back();
   err << "mission " << count << '/' << options.missions << ": section " << m.section << " level " << m.level << ' '
       << (m.won ? "won" : "lost") << ", " << m.kills << " kills, " << m.coins << " coins paid, "
-      << TerminalView::FormatClock(m.timeLeft) << " left; balance " << coins << '\n';
+      << FormatClock(m.timeLeft) << " left; balance " << coins << '\n';
 }
 
 }  // namespace
@@ -126,7 +127,7 @@ AutoplayResult RunAutoplay(const AutoplayOptions& options, const GameRegistrar& 
     }
 
     result.missions = bot.missions();
-    result.coins = TerminalView::Coins();
+    result.coins = CurrentCoins();
     if (GlobalGameManager* game = GlobalGameManager::instance.get()) {
       if (const LevelDataAsset* levels = game->levelData.get()) {
         for (const auto& record : levels->levels) result.openLevels.push_back(record ? record->totalUnlockedLevels : 0);
@@ -251,7 +252,8 @@ void RegisterAutoplayCommand(CLI::App& app, int& exitCode) {
       }
     }
     std::ostream* missionsOut = missionsFile.is_open() ? &missionsFile : nullptr;
-    GameHost::InstallSignalHandlers();
+    ExitSignals::Install();
+    GameHost::SetQuitRequest(&ExitSignals::Requested);
     Debug::SetConsoleOutput(false);
     const bool progressBar = isatty(2) != 0;
 

@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/bot.h"
+#include "app/mission_record.h"
 
 namespace fieldops {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/player_driver.h"
-#include "app/commands.h"
+#include "app/text_case.h"
 #include "core/global_game_data_asset.h"
 #include "core/global_game_manager.h"
 #include "core/global_strings_container.h"

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/bot_fighter.h"
+#include "app/mission_record.h"
 #include "engine/object.h"
 
 namespace fieldops {
@@ -53,28 +54,6 @@ struct BotOptions {
   /// The level of BotRoute::Fixed, both counted from 0.
   int section = 0;
   int level = 0;
-};
-
-/// How a mission was lost.
-enum class LossCause { None, Death, Time, Other };
-
-/// One mission the bot played, as it ended.
-struct MissionRecord {
-  int section = 0;
-  int level = 0;
-  bool won = false;
-  /// Why a lost mission was lost; None for a win.
-  LossCause cause = LossCause::None;
-  /// Seconds left on the mission clock.
-  float timeLeft = 0.0f;
-  /// The mission's pay-out.
-  int coins = 0;
-  int kills = 0;
-  int headShots = 0;
-  /// Hit points the player lost over the mission (health picked up does not count against it).
-  float damageTaken = 0.0f;
-  /// The name of the weapon carried into the mission.
-  std::string weapon;
 };
 
 class Bot {

@@ -11,6 +11,7 @@
 #include "app/save_claim.h"
 #include "app/player_driver.h"
 #include "app/purchase_note.h"
+#include "app/text_case.h"
 #include "engine/button.h"
 #include "engine/event_trigger.h"
 #include "engine/game_object.h"
@@ -93,12 +94,6 @@ bool NameIs(std::string_view names, std::string_view verb) {
 }
 
 }  // namespace
-
-std::string ToLower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 const ModelControl* FindControlByName(const ScreenModel& model, std::string_view name) {
   const std::string wanted = ToLower(name);

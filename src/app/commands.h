@@ -145,9 +145,6 @@ class CommandRunner {
   Debug::SinkId sink_ = 0;
 };
 
-/// Lower-case copy, for matching names typed by a player.
-std::string ToLower(std::string_view text);
-
 /// The control a person means by `name`: the first shown control whose label, object name or
 /// link name equals it (ignoring case), uncovered ones first; failing that the first whose label
 /// starts with it. Null when none.

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/exit_signals.h"
 #include "engine/random.h"
 #include "engine/scene_manager.h"
 #include "engine/storage.h"
@@ -79,10 +78,15 @@ void GameHost::Quit() {
   if (!engine_->quitRequested()) engine_->Quit();
 }
 
-void GameHost::InstallSignalHandlers() { ExitSignals::Install(); }
+namespace {
+std::atomic<GameHost::QuitRequest> quitRequest{nullptr};
+}  // namespace
 
-bool GameHost::signalled() { return ExitSignals::Requested(); }
+void GameHost::SetQuitRequest(QuitRequest request) { quitRequest.store(request); }
 
-void GameHost::ClearSignal() { ExitSignals::Clear(); }
+bool GameHost::signalled() {
+  const QuitRequest request = quitRequest.load();
+  return request != nullptr && request();
+}
 
 }  // namespace fieldops

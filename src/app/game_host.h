@@ -7,7 +7,8 @@
 //
 // An interrupt, termination or hang-up signal, or a closed output pipe, ends the run the way a
 // phone ends an app: the engine quits (every component hears OnApplicationQuit, which saves)
-// before the process exits (see ExitSignals).
+// before the process exits. The host knows nothing of signals (it builds for the browser too):
+// the command that installs them hands it their flag (SetQuitRequest; see ExitSignals).
 
 #include <atomic>
 #include <cstdint>
@@ -85,14 +86,12 @@ class GameHost {
   std::int64_t frames() const { return frames_; }
   double simulatedSeconds() const { return static_cast<double>(frames_) * kFrameSeconds; }
 
-  /// Installs the exit-signal handlers (SIGINT, SIGTERM, SIGHUP, SIGPIPE) that ask every host to
-  /// quit at its next frame. They interrupt a blocking read of standard input, so a waiting
-  /// session notices too.
-  static void InstallSignalHandlers();
-  /// Whether a signal asked the run to end.
+  /// What asks every host to quit at its next frame from outside the game (the POSIX side's
+  /// exit signals); nothing by default. A plain function, so a signal-driven flag can be read.
+  using QuitRequest = bool (*)();
+  static void SetQuitRequest(QuitRequest request);
+  /// Whether it asked the run to end.
   static bool signalled();
-  /// Clears the signal flag (tests).
-  static void ClearSignal();
 
  private:
   HostOptions options_;

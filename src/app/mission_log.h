@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/bot.h"
+#include "app/mission_record.h"
 
 namespace fieldops {
 

@@ -18,6 +18,7 @@
 #include "app/content_registrar.h"
 #include "app/line_editor.h"
 #include "app/data_folder.h"
+#include "app/exit_signals.h"
 #include "app/input_line.h"
 #include "app/player_driver.h"
 #include "app/save_claim.h"
@@ -336,7 +337,8 @@ void RegisterPlayCommand(CLI::App& app, int& exitCode) {
     options.contentDir = args->contentDir;
     options.seed = args->seed;
     options.ads = !args->noAds;
-    GameHost::InstallSignalHandlers();
+    ExitSignals::Install();
+    GameHost::SetQuitRequest(&ExitSignals::Requested);
     Debug::SetConsoleOutput(false);
     const bool terminal = isatty(0) != 0;
     // A scripted session must play the same on every day; a player on a terminal lives by the

@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
 #include "app/control_numbers.h"
-#include "core/global_game_data_asset.h"
-#include "core/global_game_manager.h"
+#include "app/readouts.h"
+#include "app/text_case.h"
 
 namespace fieldops {
 
@@ -92,17 +91,6 @@ std::string TerminalView::Printable(std::string_view text) {
     }
   }
   return out;
-}
-
-int TerminalView::Coins() {
-  GlobalGameManager* manager = GlobalGameManager::instance.get();
-  const GlobalGameDataAsset* profile = manager != nullptr ? manager->globalData.get() : nullptr;
-  return profile != nullptr ? profile->GetCurrentCoins() : -1;
-}
-
-std::string TerminalView::FormatClock(float seconds) {
-  const int whole = seconds > 0.0f ? static_cast<int>(seconds) : 0;
-  return Format("%d:%02d", whole / 60, whole % 60);
 }
 
 std::string TerminalView::RenderHeader(const ScreenModel& model) {

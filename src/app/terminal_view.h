@@ -34,10 +34,6 @@ class TerminalView {
   static std::string RenderRadar(const ScreenModel& model);
   static std::string RenderTexts(const ScreenModel& model);
   static std::string RenderControls(const ScreenModel& model, const ControlNumbers& numbers);
-  /// The profile's coins, or -1 without a game manager.
-  static int Coins();
-  /// "m:ss".
-  static std::string FormatClock(float seconds);
   /// `text` with control characters written as escapes (\x1b, \n, \u009b).
   static std::string Printable(std::string_view text);
 };
