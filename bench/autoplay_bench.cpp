@@ -10,8 +10,8 @@
 #include <benchmark/benchmark.h>
 
 #include "alloc_counter.h"
-#include "app/autoplay_command.h"
-#include "app/content_registrar.h"
+#include "app/autoplay/autoplay_command.h"
+#include "app/host/content_registrar.h"
 #include "engine/debug.h"
 
 namespace fieldops {

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "app/commands.h"
-#include "app/content_registrar.h"
-#include "app/game_host.h"
-#include "app/player_driver.h"
+#include "app/terminal/commands.h"
+#include "app/host/content_registrar.h"
+#include "app/host/game_host.h"
+#include "app/host/player_driver.h"
 #include "engine/debug.h"
 #include "engine/game_object.h"
 #include "engine/scene_manager.h"

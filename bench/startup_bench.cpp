@@ -10,10 +10,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/bot.h"
-#include "app/content_registrar.h"
-#include "app/game_host.h"
-#include "app/player_driver.h"
+#include "app/bot/bot.h"
+#include "app/host/content_registrar.h"
+#include "app/host/game_host.h"
+#include "app/host/player_driver.h"
 #include "core/global_strings_container.h"
 #include "engine/debug.h"
 #include "engine/scene_manager.h"

@@ -1,6 +1,6 @@
 # fieldops_version_source(<target>)
 # Adds to <target> a generated source defining the program's version and the commit it was built
-# from (src/app/version.h declares them). The commit is read at every build, so a new commit needs
+# from (src/app/cli/version.h declares them). The commit is read at every build, so a new commit needs
 # no reconfigure; outside a git checkout of this project (a source tarball) it is "unknown".
 
 set(FIELDOPS_COMMIT_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/version_stamp.cmake)

@@ -1,26 +1,38 @@
 #!/usr/bin/env bash
 # Fails when a folder of src/ includes a header of a layer above it, or one of the engine's
-# internal headers from outside the engine.
-# Order, lowest first; a layer may include itself and anything before it.
+# internal headers from outside the engine; and when one of the program's rooms (src/app/*/)
+# includes a room above it or beside it, or a room the order does not know.
+# Order, lowest first; a layer may include itself and anything before it. Rooms listed in one
+# entry stand side by side: none of them includes another. The app's own top (main.cpp) comes
+# last and may include every room.
 set -euo pipefail
 src=${1:?usage: check_layers.sh SRC_DIR}
-order=(engine kits util core/codec core services frontend mission content view serve app)
-rank() {  # the layer with the longest matching prefix
-  local path=$1 i best=-1 len=0
+order=(engine kits util core/codec core services frontend mission content view serve
+       app/host app/posix app/records app/cli app/bot
+       "app/terminal app/page app/autoplay app/report app/savetool"
+       app)
+# rank PATH: prints "RANK NAME", the entry and name with the longest prefix of PATH ("-1 -").
+rank() {
+  local path=$1 i best=-1 len=0 name=- word
   for ((i=0; i<${#order[@]}; i++)); do
-    case "$path" in
-      "${order[$i]}"/*|"${order[$i]}")
-        if [ ${#order[$i]} -gt $len ]; then best=$i; len=${#order[$i]}; fi;;
-    esac
+    for word in ${order[$i]}; do
+      case "$path" in
+        "$word"/*|"$word")
+          if [ ${#word} -gt $len ]; then best=$i; len=${#word}; name=$word; fi;;
+      esac
+    done
   done
-  echo $best
+  echo "$best $name"
 }
 status=0
 while IFS= read -r -d '' file; do
   rel=${file#"$src"/}
-  own=$(rank "$rel")
+  read -r own ownName < <(rank "$rel")
+  if [[ $rel == app/*/* && $ownName == app ]]; then
+    echo "$rel: ${rel%/*} is not a room of scripts/check_layers.sh's order"; status=1
+  fi
   while IFS= read -r inc; do
-    r=$(rank "$inc")
+    read -r r name < <(rank "$inc")
     [ "$r" -lt 0 ] && continue
     # The codec stands alone: it may include nothing of the game.
     # The engine's internals are for the engine's own sources.
@@ -30,6 +42,8 @@ while IFS= read -r -d '' file; do
       echo "$rel includes $inc: the codec uses the standard library only"; status=1
     elif [ "$r" -gt "$own" ]; then
       echo "$rel includes $inc: a layer may only include lower layers"; status=1
+    elif [ "$r" -eq "$own" ] && [ "$name" != "$ownName" ]; then
+      echo "$rel includes $inc: ${ownName#app/} and ${name#app/} stand side by side; what both need belongs in a room below"; status=1
     fi
   done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
 done < <(find "$src" \( -name '*.h' -o -name '*.cpp' \) -print0)

@@ -5,12 +5,12 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/autoplay_command.h"
-#include "app/cli.h"
-#include "app/play_command.h"
-#include "app/report_command.h"
-#include "app/save_command.h"
-#include "app/serve_command.h"
+#include "app/autoplay/autoplay_command.h"
+#include "app/cli/cli.h"
+#include "app/terminal/play_command.h"
+#include "app/report/report_command.h"
+#include "app/savetool/save_command.h"
+#include "app/page/serve_command.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"fieldops: the game, its autoplay bot and its save-file tools"};

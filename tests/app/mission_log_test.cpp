@@ -1,7 +1,7 @@
 // The mission log's lines: what autoplay writes reads back as it was, and whatever else a file
 // may hold is refused with the reason.
 
-#include "app/mission_log.h"
+#include "app/records/mission_log.h"
 
 #include <sstream>
 #include <string>

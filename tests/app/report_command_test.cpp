@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/mission_log.h"
-#include "app/report_page.h"
-#include "app/report_tally.h"
+#include "app/records/mission_log.h"
+#include "app/report/report_page.h"
+#include "app/report/report_tally.h"
 #include "support/run_program.h"
 
 namespace fieldops {

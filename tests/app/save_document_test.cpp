@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/save_document.h"
+#include "app/savetool/save_document.h"
 
 namespace fieldops {
 namespace {

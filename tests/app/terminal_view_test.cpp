@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/control_numbers.h"
-#include "app/terminal_view.h"
+#include "app/terminal/control_numbers.h"
+#include "app/terminal/terminal_view.h"
 #include "view/screen_model.h"
 
 namespace fieldops {

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/commands.h"
-#include "app/game_host.h"
-#include "app/player_driver.h"
+#include "app/terminal/commands.h"
+#include "app/host/game_host.h"
+#include "app/host/player_driver.h"
 #include "view/screen_model.h"
 #include "view/screen_model_builder.h"
 #include "e2e_support.h"

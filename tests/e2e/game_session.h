@@ -9,11 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/bot_fighter.h"
-#include "app/commands.h"
-#include "app/content_registrar.h"
-#include "app/game_host.h"
-#include "app/player_driver.h"
+#include "app/bot/bot_fighter.h"
+#include "app/terminal/commands.h"
+#include "app/host/content_registrar.h"
+#include "app/host/game_host.h"
+#include "app/host/player_driver.h"
 #include "view/screen_model.h"
 #include "view/screen_model_builder.h"
 #include "core/global_game_data_asset.h"

@@ -59,10 +59,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/bot.h"
-#include "app/content_registrar.h"
-#include "app/game_host.h"
-#include "app/player_driver.h"
+#include "app/bot/bot.h"
+#include "app/host/content_registrar.h"
+#include "app/host/game_host.h"
+#include "app/host/player_driver.h"
 #include "core/global_game_data_asset.h"
 #include "core/global_game_manager.h"
 #include "core/level_data_asset.h"

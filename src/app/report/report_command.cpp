@@ -1,0 +1,114 @@
+#include "app/report/report_command.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/report/report_page.h"
+#include "app/report/report_tally.h"
+
+namespace fieldops {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Writes `text` to `path` through a temporary file beside it, so a failed write never leaves
+/// half a page where a whole one was.
+bool WriteWhole(const fs::path& path, const std::string& text, std::string& error) {
+  const fs::path temporary = path.string() + ".tmp-" + std::to_string(::getpid());
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out) {
+      error = "cannot write " + temporary.string() + ": " + std::strerror(errno);
+      return false;
+    }
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.flush();
+    if (!out) {
+      error = "cannot write " + temporary.string();
+      std::error_code ignored;
+      fs::remove(temporary, ignored);
+      return false;
+    }
+  }
+  std::error_code code;
+  fs::rename(temporary, path, code);
+  if (code) {
+    error = "cannot replace " + path.string() + ": " + code.message();
+    fs::remove(temporary, code);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void RegisterReportCommand(CLI::App& app, int& exitCode) {
+  struct Args {
+    std::vector<std::string> files;
+    std::string out = "report.html";
+  };
+  auto args = std::make_shared<Args>();
+  CLI::App* report =
+      app.add_subcommand("report", "Merge mission logs (autoplay --missions-out) into one HTML page of charts");
+  report->add_option("FILE", args->files, "mission logs, one JSON line per mission (- reads standard input)")
+      ->required();
+  report->add_option("--out", args->out, "the page to write (default report.html)");
+  report->callback([args, &exitCode] {
+    ReportTally tally;
+    for (const std::string& name : args->files) {
+      std::string error;
+      bool ok = false;
+      if (name == "-") {
+        ok = tally.Read(std::cin, "standard input", error);
+      } else {
+        std::error_code code;
+        if (fs::is_directory(name, code)) {
+          error = name + ": is a folder, not a mission log";
+        } else {
+          std::ifstream in(name, std::ios::binary);
+          if (!in) {
+            error = name + ": cannot be opened: " + std::strerror(errno);
+          } else {
+            ok = tally.Read(in, name, error);
+          }
+        }
+      }
+      if (!ok) {
+        std::cerr << "fieldops: " << error << '\n';
+        exitCode = 1;
+        return;
+      }
+    }
+    if (tally.missions() == 0) {
+      std::cerr << "fieldops: no mission records in " << (args->files.size() == 1 ? args->files[0] : "those files")
+                << "\n";
+      exitCode = 1;
+      return;
+    }
+    if (!ReportHasCharts()) {
+      std::cerr << "fieldops: warning: this program was built without the charting library (web/node_modules); "
+                   "the report has tables only\n";
+    }
+    std::string error;
+    if (!WriteWhole(args->out, ReportPage(tally, args->files), error)) {
+      std::cerr << "fieldops: " << error << '\n';
+      exitCode = 1;
+      return;
+    }
+    std::cout << "wrote " << args->out << ": " << tally.missions() << " missions, " << tally.groups().size()
+              << (tally.groups().size() == 1 ? " version and content" : " versions and contents, each apart") << '\n';
+    exitCode = 0;
+  });
+}
+
+}  // namespace fieldops
