@@ -7,6 +7,7 @@
 #include "content/json_field.h"
 #include "content/settings_keys.h"
 #include "core/global_strings_container.h"
+#include "kits/shooter/shooter_sounds.h"
 #include "mission/set_gun_upgrades.h"
 
 namespace fieldops {
@@ -105,7 +106,8 @@ LevelsData ReadLevels(const JsonDocument& doc) {
 // --- weapons.json ---
 
 void ReadKit(const JsonField& f, KitWeaponData& kit, WeaponKeys keys) {
-  ReadWeaponSettings(f, kit.settings, keys, {"explosive", "launcher"});
+  ReadWeaponSettings(f, kit.settings, keys, {"explosive", "launcher", "fireSound"});
+  if (f.Has("fireSound")) kit.settings.fireSound = f["fireSound"].String(kNameLength);
   if (f.BoolOr("explosive", false)) kit.settings.fireMode = WeaponFireMode::Explosive;
   kit.launcher = f.BoolOr("launcher", false);
 }
@@ -569,6 +571,21 @@ void CheckSounds(const ContentData& c) {
     const bool found = std::any_of(s.sounds.begin(), s.sounds.end(), [name](const SoundRowData& r) { return r.name == name; });
     if (!found) throw ContentError(kSounds, "sounds", "has no row named \"" + std::string(name) + "\", which the game plays");
   }
+  // A weapon's shot names a row of the table, as the sounds the game plays do.
+  auto row = [&s](const std::string& name) {
+    return name.empty() || std::any_of(s.sounds.begin(), s.sounds.end(), [&name](const SoundRowData& r) { return r.name == name; });
+  };
+  for (std::size_t i = 0; i < c.weapons.catalogue.size(); ++i) {
+    const std::string& sound = c.weapons.catalogue[i].kit.settings.fireSound;
+    if (!row(sound)) throw ContentError(kWeapons, Index("catalogue", i) + ".kit.fireSound", "names no row of the sound table: \"" + sound + "\"");
+  }
+  for (std::size_t i = 0; i < c.weapons.extraSlots.size(); ++i) {
+    const std::string& sound = c.weapons.extraSlots[i].kit.settings.fireSound;
+    if (!row(sound)) throw ContentError(kWeapons, Index("extraSlots", i) + ".kit.fireSound", "names no row of the sound table: \"" + sound + "\"");
+  }
+  if (!row(c.weapons.grenade.settings.fireSound)) {
+    throw ContentError(kWeapons, "grenade.kit.fireSound", "names no row of the sound table: \"" + c.weapons.grenade.settings.fireSound + "\"");
+  }
   if (!known(s.timeWarningClip)) throw ContentError(kSounds, "timeWarningClip", "names no clip of \"clips\"");
   if (!known(s.headShotClip)) throw ContentError(kSounds, "headShotClip", "names no clip of \"clips\"");
 }
@@ -642,6 +659,10 @@ const std::vector<std::string_view>& GameSoundNames() {
       GlobalStringsContainer::HeadShotSound,     GlobalStringsContainer::EnemyDown,
       GlobalStringsContainer::CTWin,             GlobalStringsContainer::STARSOUND,
       GlobalStringsContainer::PANELANIMATIONSOUND, GlobalStringsContainer::PickupSounds,
+      GlobalStringsContainer::CTLose,            ShooterSounds::DryFire,
+      ShooterSounds::Reload,                     ShooterSounds::HitLanded,
+      ShooterSounds::PlayerHurt,                 ShooterSounds::Blast,
+      ShooterSounds::SoldierShot,
   };
   return names;
 }

@@ -208,18 +208,22 @@ Hud BuildHud(GameContent& content, CounterTerroristGameManager& mission, TimeMan
   ui::Between(lookArea, {0.4f, 0.0f}, {1.0f, 1.0f});
   ui::PressArea(lookArea).SetColor(Color{0.0f, 0.0f, 0.0f, 0.0f});
   lookArea.AddComponent<TouchLookArea>().lookPerUnit = data.game.player.lookPerSwipeUnit;
+  // Thumb zones: the stick bottom left; fire bottom right with reload, zoom and grenade in an
+  // arc around it; the weapon buttons in a row at the bottom centre; pause, settings and auto
+  // fire at the top right. Sizes keep every target at 44 CSS px or more on a 375 px high phone
+  // (scale 0.35), and apart by 8 px or more.
   GameObject& stick = ui::Node("MoveStick", controls);
-  ui::At(stick, Anchor::BottomLeft, {80.0f, 80.0f}, {340.0f, 340.0f});
+  ui::At(stick, Anchor::BottomLeft, {80.0f, 60.0f}, {340.0f, 340.0f});
   ui::PressArea(stick);
   stick.AddComponent<TouchStick>(TouchStick::Feeds::MoveStick);
   ui::At(ui::MakeImage("Knob", stick), Anchor::Centre, {0.0f, 0.0f}, {140.0f, 140.0f});
 
-  g.pauseButton = &ui::At(ui::MakeButton("Pause", controls), Anchor::Top, {0.0f, -30.0f}, {120.0f, 120.0f});
-  MakeTouchButton("Fire", controls, Anchor::BottomRight, {-90.0f, 90.0f}, 240.0f);
-  MakeTouchButton("Zoom", controls, Anchor::BottomRight, {-370.0f, 60.0f}, 140.0f);
-  MakeTouchButton("Reload", controls, Anchor::BottomRight, {-90.0f, 370.0f}, 140.0f);
-  g.grenadeButton = &MakeTouchButton("Grenade", controls, Anchor::BottomRight, {-370.0f, 250.0f}, 140.0f);
-  g.autoFireEnableDisable = &ui::At(ui::MakeButton("AutoFire", controls), Anchor::BottomRight, {-560.0f, 60.0f},
+  g.pauseButton = &ui::At(ui::MakeButton("Pause", controls), Anchor::TopRight, {-40.0f, -36.0f}, {140.0f, 140.0f});
+  MakeTouchButton("Fire", controls, Anchor::BottomRight, {-70.0f, 80.0f}, 250.0f);
+  MakeTouchButton("Reload", controls, Anchor::BottomRight, {-125.0f, 375.0f}, 140.0f);
+  MakeTouchButton("Zoom", controls, Anchor::BottomRight, {-345.0f, 355.0f}, 140.0f);
+  g.grenadeButton = &MakeTouchButton("Grenade", controls, Anchor::BottomRight, {-365.0f, 135.0f}, 140.0f);
+  g.autoFireEnableDisable = &ui::At(ui::MakeButton("AutoFire", controls), Anchor::TopRight, {-360.0f, -36.0f},
                                     {140.0f, 140.0f});
   g.autoFireCheck = &ui::At(ui::MakeImage("AutoFireCheck", g.autoFireEnableDisable->gameObject()).gameObject(),
                             Anchor::TopRight, {0.0f, 0.0f}, {48.0f, 48.0f}).gameObject();
@@ -232,18 +236,19 @@ Hud BuildHud(GameContent& content, CounterTerroristGameManager& mission, TimeMan
   }
   // The authored layout: the knife in hand (it moves to the secondary button when the mission
   // puts slot 3 in hand) and the pistol on the backup button.
-  w.primaryWeaponImage = &ui::At(ui::MakeImage("PrimaryWeapon", controls, w.SpriteOfSlot(1)), Anchor::Right,
-                                 {-330.0f, 130.0f}, {240.0f, 110.0f});
-  Button& backup = ui::At(ui::MakeButton("BackupWeapon", controls), Anchor::Right, {-40.0f, 200.0f}, {260.0f, 120.0f});
+  w.primaryWeaponImage = &ui::At(ui::MakeImage("PrimaryWeapon", controls, w.SpriteOfSlot(1)), Anchor::Bottom,
+                                 {-575.0f, 110.0f}, {200.0f, 130.0f});
+  Button& backup = ui::At(ui::MakeButton("BackupWeapon", controls), Anchor::Bottom, {85.0f, 110.0f}, {300.0f, 130.0f});
   w.backupWeaponButton = &backup;
   w.backupWeaponImage = backup.gameObject().GetComponent<Image>();
   w.backupWeaponImage->SetSprite(w.SpriteOfSlot(2));
-  Button& secondary = ui::At(ui::MakeButton("SecondaryWeapon", controls), Anchor::Right, {-40.0f, 60.0f}, {260.0f, 120.0f});
+  Button& secondary = ui::At(ui::MakeButton("SecondaryWeapon", controls), Anchor::Bottom, {-245.0f, 110.0f},
+                             {300.0f, 130.0f});
   w.secondaryWeaponButton = &secondary;
   w.secondaryWeaponImage = secondary.gameObject().GetComponent<Image>();
 
   GameObject& grenadesObject = ui::Node("GrenadeCount", controls);
-  ui::At(grenadesObject, Anchor::BottomRight, {-370.0f, 400.0f}, {140.0f, 50.0f});
+  ui::At(grenadesObject, Anchor::BottomRight, {-365.0f, 135.0f}, {140.0f, 50.0f});
   GrenadeCountText& grenades = grenadesObject.AddComponent<GrenadeCountText>();
   grenades.grenadeWeapon = rig.grenade;
   grenades.grenadeText = &grenadesObject.AddComponent<Text>(std::to_string(data.game.grenades));
@@ -251,11 +256,11 @@ Hud BuildHud(GameContent& content, CounterTerroristGameManager& mission, TimeMan
 
   // The inventory: the toggle opens the panel; the list lives on the HUD, so it hears every gun
   // picked up also while the panel is closed.
-  Toggle& inventoryToggle = ui::At(ui::MakeToggle("Inventory", controls, false), Anchor::Left, {40.0f, 60.0f},
-                                   {140.0f, 140.0f});
+  Toggle& inventoryToggle = ui::At(ui::MakeToggle("Inventory", controls, false), Anchor::Bottom, {330.0f, 110.0f},
+                                   {130.0f, 130.0f});
   g.inventoryToggle = &inventoryToggle;
   GameObject& inventoryPanel = ui::Node("WeaponInventory", screen, false);
-  ui::At(inventoryPanel, Anchor::Left, {220.0f, 60.0f}, {520.0f, 640.0f});
+  ui::At(inventoryPanel, Anchor::Bottom, {0.0f, 270.0f}, {520.0f, 640.0f});
   ui::PressArea(inventoryPanel);
   g.weaponInventory = &inventoryPanel;
   inventoryToggle.onValueChanged.AddListener(&inventoryPanel, [&inventoryPanel](bool on) { inventoryPanel.SetActive(on); });
@@ -300,7 +305,7 @@ Hud BuildHud(GameContent& content, CounterTerroristGameManager& mission, TimeMan
   spawner.waveSpawnerUI.remainingSecondsBeforeNextWaveText =
       &ui::At(ui::MakeText("NextWaveSeconds", nextWave, "3"), Anchor::TopRight, {0.0f, 0.0f}, {180.0f, 60.0f});
   spawner.waveSpawnerUI.skipWaveButton = &ui::At(ui::MakeButton("SkipWave", nextWave), Anchor::Bottom, {0.0f, 0.0f},
-                                                 {300.0f, 110.0f});
+                                                 {300.0f, 130.0f});
 
   // Pickup notices, stacked down the left under the figures.
   PickupUIScript& notices = screen.AddComponent<PickupUIScript>();
@@ -423,7 +428,8 @@ void BuildScreens(GameContent& content, CounterTerroristGameManager& mission, Ti
                            Anchor::Centre, {0.0f, -160.0f}, {700.0f, 100.0f});
   s.backToGameplayButton = &ui::At(ui::MakeButton("DisableSettings", panel), Anchor::Centre, {0.0f, -300.0f},
                                    {340.0f, 120.0f});
-  s.settingsButton = &ui::At(ui::MakeButton("EnableSettings", hudControls), Anchor::Top, {160.0f, -30.0f}, {120.0f, 120.0f});
+  s.settingsButton = &ui::At(ui::MakeButton("EnableSettings", hudControls), Anchor::TopRight, {-200.0f, -36.0f},
+                             {140.0f, 140.0f});
 }
 
 }  // namespace

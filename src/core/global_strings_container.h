@@ -57,6 +57,8 @@ struct GlobalStringsContainer {
   static constexpr std::string_view HeadShotSound = "HeadShotSound";
   static constexpr std::string_view EnemyDown = "EnemyDown";
   static constexpr std::string_view CTWin = "CTWin";
+  /// The failed mission's end screen.
+  static constexpr std::string_view CTLose = "CTLose";
   static constexpr std::string_view STARSOUND = "STARSOUND";
   static constexpr std::string_view PANELANIMATIONSOUND = "PanelAnimation";
   static constexpr std::string_view PickupSounds = "PickupSounds";

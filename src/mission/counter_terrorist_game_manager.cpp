@@ -65,6 +65,7 @@ void CounterTerroristGameManager::FillShooterHooks() {
   hooks.playerDeathFinished = [] {
     if (CounterTerroristGameManager* m = instance.get()) m->LevelFailed();
   };
+  hooks.playSound = [](std::string_view name) { PlaySound(name); };
 }
 
 void CounterTerroristGameManager::OnEnable() {
@@ -230,6 +231,11 @@ void SaveMissionEnd() {
 }
 }  // namespace
 
+int CounterTerroristGameManager::CoinsFor(int kills, int headShots) {
+  const int multiplier = headShots >= 2 ? headShots : 1;
+  return kills * multiplier * kCoinsPerKill;
+}
+
 void CounterTerroristGameManager::UpdateGameOverTexts() {
   for (const Ref<Text>& text : gameplayUI.totalHeadShotTexts) SetNumber(text, totalHeadShots);
   for (const Ref<Text>& text : gameplayUI.totalKillsTexts) SetNumber(text, totalKills);
@@ -239,8 +245,7 @@ void CounterTerroristGameManager::UpdateGameOverTexts() {
       if (Text* t = text.get()) t->SetText(taken);
     }
   }
-  const int multiplier = totalHeadShots >= 2 ? totalHeadShots : 1;
-  coinsEarned = totalKills * multiplier * kCoinsPerKill;
+  coinsEarned = CoinsFor(totalKills, totalHeadShots);
   for (const Ref<Text>& text : gameplayUI.totalCoinsTexts) SetNumber(text, coinsEarned);
   if (Text* offer = gameplayUI.extraCoinsText.get()) {
     offer->SetText("Get " + std::to_string(2 * coinsEarned) + " <color=yellow>COINS</color>");
@@ -318,6 +323,7 @@ void CounterTerroristGameManager::LevelFailed() {
   Time::SetTimeScale(0.0f);
   gameplayUI.DisablePlayerRelatedObjects();
   SetShown(gameplayUI.levelFailedPanel, true);
+  PlaySound(GlobalStringsContainer::CTLose);
   SaveMissionEnd();
 }
 

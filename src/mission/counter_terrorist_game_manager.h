@@ -107,6 +107,9 @@ class CounterTerroristGameManager : public Component {
   void LevelFailed();
   /// End-screen figures and the pay-out into the profile.
   void UpdateGameOverTexts();
+  /// What a mission with these kills and headshots pays: kills × (headshots when at least 2,
+  /// else 1) × 20.
+  static int CoinsFor(int kills, int headShots);
   void PauseGame(bool pause);
   void PlayMissionStartSound();
   /// A random walkable point (navigation area 1) within `radius` of the manager; zero when none.

@@ -74,7 +74,22 @@ struct ModelWeapon {
   /// Rounds loaded, and the reserve.
   int ammo = 0;
   int reserve = 0;
+  /// Rounds a full magazine holds.
+  int clip = 0;
   bool reloading = false;
+  /// How far the reload step under way has come, 0 to 1.
+  float reloadProgress = 0.0f;
+};
+
+/// One of the mission's weapon buttons, or the weapon in hand.
+struct ModelWeaponSlot {
+  int slot = 0;
+  /// The catalogue's name, empty for a weapon the shop does not sell (the knife).
+  std::string name;
+  /// The button's picture.
+  std::string picture;
+  /// The button's object name; empty for the weapon in hand.
+  std::string control;
 };
 
 struct ModelHud {
@@ -88,12 +103,21 @@ struct ModelHud {
   int grenades = 0;
   int kills = 0;
   int headShots = 0;
+  /// What the mission pays for its kills and headshots if it ended now.
+  int coins = 0;
+  /// Hits the player has landed, and hits the player has taken; both only rise during a mission.
+  int hits = 0;
+  int hurt = 0;
+  /// Degrees off the player's heading (right positive) of where the last hit taken came from.
+  float hurtBearing = 0.0f;
   bool paused = false;
   bool zoomed = false;
   bool dead = false;
   /// "running", "completed" or "failed".
   std::string_view outcome = "running";
   ModelWeapon weapon;
+  /// The weapon in hand first, then the weapon buttons' weapons.
+  ReusedList<ModelWeaponSlot> slots;
 };
 
 /// A position and a heading: yaw in degrees (0 along +z, turning right positive) and pitch in
@@ -148,8 +172,23 @@ struct ModelBlast {
 };
 
 struct ModelSound {
+  /// Counts up over the whole run: a front end plays each number once, however many frames it
+  /// skips.
+  std::uint64_t seq = 0;
   std::string clip;
   std::string source;
+  /// The source's volume, before the master volume.
+  float volume = 1.0f;
+};
+
+/// What the player hears: the sound switch, the master volume (0 to 1, which the switch and the
+/// volume slider set), the music track playing and the sounds started in the last second.
+struct ModelAudio {
+  bool on = true;
+  float volume = 1.0f;
+  /// The clip of the looping track that plays; empty for none.
+  std::string music;
+  ReusedList<ModelSound> sounds;
 };
 
 struct ModelWorld {
@@ -160,7 +199,6 @@ struct ModelWorld {
   ReusedList<ModelDrop> drops;
   ReusedList<ModelShot> shots;
   ReusedList<ModelBlast> blasts;
-  ReusedList<ModelSound> sounds;
 };
 
 struct ScreenModel {
@@ -173,6 +211,7 @@ struct ScreenModel {
   ReusedList<ModelControl> controls;
   /// Shown texts that are no control's label, in scene order.
   ReusedList<ModelText> texts;
+  ModelAudio audio;
   /// A mission is on screen: `hud` and `world` hold.
   bool inMission = false;
   ModelHud hud;

@@ -9,7 +9,10 @@
 #include "core/global_game_manager.h"
 #include "core/level_data_asset.h"
 #include "core/weapon_data_asset.h"
+#include "engine/audio_listener.h"
 #include "engine/audio_log.h"
+#include "engine/audio_source.h"
+#include "engine/audio_clip.h"
 #include "engine/button.h"
 #include "engine/canvas.h"
 #include "engine/canvas_group.h"
@@ -39,6 +42,8 @@
 #include "mission/counter_terrorist_game_manager.h"
 #include "mission/enemy_pickup.h"
 #include "mission/time_manager.h"
+#include "mission/weapon_selection.h"
+#include "services/audio_manager.h"
 #include "view/screen_geometry.h"
 
 namespace fieldops {
@@ -169,6 +174,7 @@ void ScreenModelBuilder::Build(ScreenModel& model) {
   model.screenWidth = screen.width;
   model.screenHeight = screen.height;
   BuildControls(model);
+  BuildAudio(model);
   BuildMission(model);
 }
 
@@ -344,8 +350,80 @@ void ScreenModelBuilder::BuildMission(ScreenModel& model) {
   const WeaponBehavior* gun = weapons != nullptr ? weapons->CurrentWeaponBehavior() : nullptr;
   weapon.ammo = gun != nullptr ? gun->bulletsLeft : 0;
   weapon.reserve = gun != nullptr ? gun->ammo : 0;
+  weapon.clip = gun != nullptr ? gun->bulletsPerMag : 0;
   weapon.reloading = gun != nullptr && gun->reloading;
+  weapon.reloadProgress = gun != nullptr ? gun->reloadProgress() : 0.0f;
+  hud.coins = CounterTerroristGameManager::CoinsFor(hud.kills, hud.headShots);
+  hud.hits = player->hitsLanded;
+  hud.hurt = player->hitsTaken;
+  const Vector3 at = player->transform().position();
+  const Vector3 from = player->lastAttackerPosition;
+  hud.hurtBearing = hud.hurt > 0 ? Mathf::WrapAngle(Mathf::Atan2(from.x - at.x, from.z - at.z) * Mathf::Rad2Deg -
+                                                    Heading(player->transform()))
+                                 : 0.0f;
+  BuildSlots(hud, mission->gameplayUI.weaponSelection.get());
   BuildWorld(model);
+}
+
+void ScreenModelBuilder::BuildSlots(ModelHud& hud, const WeaponSelection* loadout) {
+  hud.slots.Clear();
+  if (loadout == nullptr) return;
+  const WeaponSelectionUIGP& ui = loadout->weaponSelectionUI;
+  const auto add = [&](const Image* image, const Button* button) {
+    const Sprite* picture = image != nullptr ? image->sprite() : nullptr;
+    const int slot = ui.GetWeaponIndexFromSprite(picture);
+    if (slot < 0) return;
+    // A button that is not shown or not yet given a weapon offers nothing.
+    if (button != nullptr && (!button->gameObject().activeInHierarchy() || !button->interactable())) return;
+    ModelWeaponSlot& entry = hud.slots.Add();
+    entry.slot = slot;
+    entry.name.assign(WeaponName(slot));
+    entry.picture.assign(picture->name());
+    entry.control.clear();
+    if (button != nullptr) entry.control.assign(button->gameObject().name());
+  };
+  add(ui.primaryWeaponImage.get(), nullptr);
+  add(ui.backupWeaponImage.get(), ui.backupWeaponButton.get());
+  add(ui.secondaryWeaponImage.get(), ui.secondaryWeaponButton.get());
+}
+
+void ScreenModelBuilder::BuildAudio(ScreenModel& model) {
+  ModelAudio& audio = model.audio;
+  GlobalGameManager* manager = GlobalGameManager::instance.get();
+  const GlobalGameDataAsset* profile = manager != nullptr ? manager->globalData.get() : nullptr;
+  audio.on = profile == nullptr || profile->settingsValues.soundOn;
+  audio.volume = AudioListener::volume();
+  audio.music.clear();
+  if (const AudioManager* sounds = AudioManager::instance.get()) {
+    for (const Sound& row : sounds->sounds) {
+      const AudioSource* source = row.source.get();
+      if (row.loop && source != nullptr && source->isPlaying() && source->clip() != nullptr) {
+        audio.music.assign(source->clip()->name());
+        break;
+      }
+    }
+  }
+  // The last second's starts, newest last, at most kRecentSounds of them: a front end that
+  // skipped frames still finds every one it has not played.
+  audio.sounds.Clear();
+  const double since = Time::unscaledTimeAsDouble() - 1.0;
+  std::size_t first = AudioLog::size();
+  std::size_t taken = 0;
+  while (first > 0 && taken < kRecentSounds) {
+    const AudioLogEntry& entry = AudioLog::at(first - 1);
+    if (entry.time < since) break;
+    --first;
+    if (entry.event == AudioEvent::Play || entry.event == AudioEvent::PlayOneShot) ++taken;
+  }
+  for (std::size_t i = first; i < AudioLog::size(); ++i) {
+    const AudioLogEntry& entry = AudioLog::at(i);
+    if (entry.event != AudioEvent::Play && entry.event != AudioEvent::PlayOneShot) continue;
+    ModelSound& sound = audio.sounds.Add();
+    sound.seq = entry.sequence;
+    sound.clip.assign(entry.clipName());
+    sound.source.assign(entry.sourceName());
+    sound.volume = entry.volume;
+  }
 }
 
 void ScreenModelBuilder::CollectSpawns() {
@@ -465,16 +543,6 @@ void ScreenModelBuilder::BuildWorld(ScreenModel& model) {
     blast.center = record.center;
     blast.radius = record.radius;
     blast.byPlayer = record.byPlayer;
-  }
-  world.sounds.Clear();
-  const double now = Time::unscaledTimeAsDouble();
-  for (std::size_t i = AudioLog::size(); i-- > 0;) {
-    const AudioLogEntry& entry = AudioLog::at(i);
-    if (entry.time < now) break;
-    if (entry.event != AudioEvent::Play && entry.event != AudioEvent::PlayOneShot) continue;
-    ModelSound& sound = world.sounds.Add();
-    sound.clip.assign(entry.clipName());
-    sound.source.assign(entry.sourceName());
   }
 }
 

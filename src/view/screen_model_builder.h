@@ -21,6 +21,7 @@ namespace fieldops {
 
 class Component;
 class GameObject;
+class WeaponSelection;
 
 /// What a person reads on a control: the shown texts on and under its object, else its caption,
 /// else the object's name.
@@ -48,9 +49,14 @@ class ScreenModelBuilder {
   void AddControl(ScreenModel& model, ControlKind kind, Component& widget, const GameObject& go, bool enabled);
   void BuildMission(ScreenModel& model);
   void BuildWorld(ScreenModel& model);
+  void BuildAudio(ScreenModel& model);
+  static void BuildSlots(ModelHud& hud, const WeaponSelection* loadout);
   void CollectSpawns();
   std::uint64_t IdFor(std::vector<IdEntry>& table, detail::ObjectHandle object);
   static void ForgetUnseen(std::vector<IdEntry>& table);
+
+  /// The most sounds one model lists.
+  static constexpr std::size_t kRecentSounds = 32;
 
   std::uint64_t nextId_ = 1;
   std::vector<IdEntry> soldierIds_;

@@ -66,6 +66,13 @@ class Writer {
     out_.append(digits, result.ptr);
     first_ = false;
   }
+  /// A fraction (a volume, a progress) that tenths would coarsen.
+  void Precise(float value) {
+    const bool tenths = tenths_;
+    tenths_ = false;
+    Number(value);
+    tenths_ = tenths;
+  }
   void Number(float value) {
     Comma();
     if (!std::isfinite(value)) {
@@ -198,6 +205,14 @@ void Hud(Writer& w, const ModelHud& hud) {
   w.Int(hud.kills);
   w.Key("headshots");
   w.Int(hud.headShots);
+  w.Key("coins");
+  w.Int(hud.coins);
+  w.Key("hits");
+  w.Int(hud.hits);
+  w.Key("hurt");
+  w.Int(hud.hurt);
+  w.Key("hurt_bearing");
+  w.Number(hud.hurtBearing);
   w.Key("paused");
   w.Bool(hud.paused);
   w.Key("zoomed");
@@ -216,9 +231,55 @@ void Hud(Writer& w, const ModelHud& hud) {
   w.Int(hud.weapon.ammo);
   w.Key("reserve");
   w.Int(hud.weapon.reserve);
+  w.Key("clip");
+  w.Int(hud.weapon.clip);
   w.Key("reloading");
   w.Bool(hud.weapon.reloading);
+  w.Key("reload_progress");
+  w.Precise(hud.weapon.reloadProgress);
   w.Close('}');
+  w.Key("slots");
+  w.Open('[');
+  for (const ModelWeaponSlot& slot : hud.slots) {
+    w.Open('{');
+    w.Key("slot");
+    w.Int(slot.slot);
+    w.Key("name");
+    w.String(slot.name);
+    w.Key("picture");
+    w.String(slot.picture);
+    w.Key("control");
+    w.NullableString(slot.control);
+    w.Close('}');
+  }
+  w.Close(']');
+  w.Close('}');
+}
+
+void Audio(Writer& w, const ModelAudio& audio) {
+  w.Key("audio");
+  w.Open('{');
+  w.Key("on");
+  w.Bool(audio.on);
+  w.Key("volume");
+  w.Precise(audio.volume);
+  w.Key("music");
+  w.NullableString(audio.music);
+  w.Key("sounds");
+  w.Open('[');
+  for (const ModelSound& s : audio.sounds) {
+    w.Open('{');
+    w.Key("seq");
+    w.Int(static_cast<long long>(s.seq));
+    w.Key("clip");
+    w.String(s.clip);
+    w.Key("source");
+    w.String(s.source);
+    w.Key("volume");
+    w.Number(s.volume);
+    w.Close('}');
+  }
+  w.Close(']');
   w.Close('}');
 }
 
@@ -299,17 +360,6 @@ void World(Writer& w, const ModelWorld& world) {
     w.Close('}');
   }
   w.Close(']');
-  w.Key("sounds");
-  w.Open('[');
-  for (const ModelSound& s : world.sounds) {
-    w.Open('{');
-    w.Key("clip");
-    w.String(s.clip);
-    w.Key("source");
-    w.String(s.source);
-    w.Close('}');
-  }
-  w.Close(']');
   w.Close('}');
 }
 
@@ -337,6 +387,7 @@ void EncodeScreenModel(const ScreenModel& model, std::string& out) {
   out.clear();
   Writer w(out);
   Screen(w, model);
+  Audio(w, model.audio);
   if (model.inMission) {
     Hud(w, model.hud);
     World(w, model.world);
@@ -355,6 +406,7 @@ void EncodeScreenModelMission(const ScreenModel& model, std::string& out) {
   out.clear();
   Writer w(out, true);
   w.Open('{');
+  Audio(w, model.audio);
   if (model.inMission) {
     Hud(w, model.hud);
     World(w, model.world);

@@ -13,8 +13,9 @@ namespace fieldops {
 void EncodeScreenModel(const ScreenModel& model, std::string& out);
 
 /// The same object in two parts for a wire that sends what changed: the screen (scene, coins,
-/// screen, controls, texts) and the mission (hud and world; `{}` outside a mission). Numbers are
-/// rounded to tenths (ten centimetres, a tenth of a degree), which a drawing does not miss.
+/// screen, controls, texts) and what changes every frame (audio; hud and world in a mission).
+/// Numbers are rounded to tenths (ten centimetres, a tenth of a degree), which a drawing does
+/// not miss; volumes and progress keep their precision.
 void EncodeScreenModelScreen(const ScreenModel& model, std::string& out);
 void EncodeScreenModelMission(const ScreenModel& model, std::string& out);
 

@@ -62,6 +62,13 @@ std::vector<Shown> ShownControls() {
   return out;
 }
 
+/// Whether `go` belongs to the mission's HUD canvas.
+bool OnHud(const GameObject& go) {
+  const GameObject* root = &go;
+  while (root->parentObject() != nullptr) root = root->parentObject();
+  return root->name() == "HUD";
+}
+
 bool Nested(const Component& a, const Component& b) {
   return a.transform().IsChildOf(b.transform()) || b.transform().IsChildOf(a.transform());
 }
@@ -74,7 +81,7 @@ class LayoutWalkTest : public testing::PlayedGame {
 
   /// The checks of one state at each screen size; back at the reference size afterwards.
   void CheckLayout(const std::string& state) {
-    for (Size size : {Size{1920, 1080}, Size{2400, 1080}, Size{844, 390}}) {
+    for (Size size : {Size{1920, 1080}, Size{2400, 1080}, Size{844, 390}, Size{667, 375}}) {
       SCOPED_TRACE(state + " at " + std::to_string(size.w) + "x" + std::to_string(size.h));
       engine().SetScreenSize(size.w, size.h);
       const float W = static_cast<float>(size.w);
@@ -91,8 +98,11 @@ class LayoutWalkTest : public testing::PlayedGame {
         const auto* selectable = dynamic_cast<const Selectable*>(s.control);
         const bool pressable = selectable == nullptr || selectable->IsInteractable();
         if (pressable && !UnderMask(s.control->gameObject())) {
-          EXPECT_GE(s.rect.width, 96.0f * scale - 0.5f) << name << " is smaller than a thumb";
-          EXPECT_GE(s.rect.height, 96.0f * scale - 0.5f) << name << " is smaller than a thumb";
+          // A phone's screen is a few hundred CSS pixels high: there a thumb needs 44 of them on
+          // the mission's HUD, where thumbs work without looking.
+          const float thumb = size.h <= 430 && OnHud(s.control->gameObject()) ? 44.0f : 96.0f * scale;
+          EXPECT_GE(s.rect.width, thumb - 0.5f) << name << " is smaller than a thumb";
+          EXPECT_GE(s.rect.height, thumb - 0.5f) << name << " is smaller than a thumb";
         }
         EXPECT_FALSE(LabelOf(s.control->gameObject()).empty()) << name;
       }

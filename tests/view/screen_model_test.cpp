@@ -3,11 +3,15 @@
 // builds, and the JSON form: valid, escaped, without a HUD or world outside a mission.
 
 #include <set>
+#include <tuple>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/audio_clip.h"
+#include "engine/audio_listener.h"
+#include "engine/audio_log.h"
 #include "engine/button.h"
 #include "engine/canvas.h"
 #include "engine/engine.h"
@@ -18,6 +22,7 @@
 #include "engine/toggle.h"
 #include "kits/input/touch_button.h"
 #include "kits/links/text_with_links.h"
+#include "services/audio_manager.h"
 #include "view/screen_model.h"
 #include "view/screen_model_builder.h"
 #include "view/screen_model_json.h"
@@ -129,6 +134,53 @@ TEST_F(ScreenModelTest, TheJsonFormIsValidEscapedAndHasNoMissionOutsideOne) {
   builder.Build(model);
   EncodeScreenModel(model, json);
   EXPECT_EQ(json, again);
+}
+
+TEST_F(ScreenModelTest, TheAudioPartHasTheMasterVolumeTheMusicAndEachSoundStartedOnceByNumber) {
+  AudioLog::Clear();
+  AudioClip theme("menu_theme", 60.0f);
+  AudioClip click("button_click", 0.1f);
+  GameObject& holder = GameObject::Create("AudioManager");
+  holder.SetActive(false);
+  AudioManager& audio = holder.AddComponent<AudioManager>();
+  for (auto [name, clip, loop] : {std::tuple{"MainMenuMusic", &theme, true}, std::tuple{"ButtonClickSound", &click, false}}) {
+    Sound row;
+    row.name = name;
+    row.audioClip = clip;
+    row.loop = loop;
+    row.volume = 0.5f;
+    row.pitch = 1.0f;
+    audio.sounds.push_back(row);
+  }
+  holder.SetActive(true);
+  audio.Play("MainMenuMusic");
+  audio.Play("ButtonClickSound");
+  audio.Play("ButtonClickSound");
+  AudioListener::SetVolume(0.3f);
+  builder.Build(model);
+  EXPECT_FALSE(model.inMission);
+  EXPECT_FLOAT_EQ(model.audio.volume, 0.3f);
+  EXPECT_EQ(model.audio.music, "menu_theme");
+  ASSERT_EQ(model.audio.sounds.size(), 3u) << "a restarted sound is a second start";
+  EXPECT_EQ(model.audio.sounds[1].clip, "button_click");
+  EXPECT_EQ(model.audio.sounds[2].seq, model.audio.sounds[1].seq + 1);
+  EXPECT_FLOAT_EQ(model.audio.sounds[2].volume, 0.5f);
+  std::string json;
+  EncodeScreenModel(model, json);
+  const nlohmann::json parsed = nlohmann::json::parse(json);
+  EXPECT_EQ(parsed["audio"]["music"], "menu_theme");
+  EXPECT_FLOAT_EQ(parsed["audio"]["volume"].get<float>(), 0.3f) << "not rounded to tenths";
+  EXPECT_EQ(parsed["audio"]["sounds"].size(), 3u);
+
+  // A second later the starts have made way; the music plays on until stopped.
+  for (int i = 0; i < 70; ++i) engine.Step(1.0 / 60.0);
+  builder.Build(model);
+  EXPECT_TRUE(model.audio.sounds.empty());
+  EXPECT_EQ(model.audio.music, "menu_theme");
+  audio.Stop("MainMenuMusic");
+  builder.Build(model);
+  EXPECT_TRUE(model.audio.music.empty());
+  AudioListener::SetVolume(1.0f);
 }
 
 }  // namespace

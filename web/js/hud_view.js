@@ -1,12 +1,27 @@
-// The mission's HUD over the 3-D view: clock, enemies left, health bar, ammunition, grenades,
-// weapon, kills, section and level, a crosshair, the minimap and arrows at the screen's edge for
-// enemies out of view. None of it is a control: the pointer goes through to the view.
+// The mission's HUD over the 3-D view, by the genre's conventions: the clock, kills and enemies
+// left at the top; the minimap at the top left; the kill feed with the coins a kill pays at the
+// top right; the crosshair with its hit marker, the headshot callout and the reload's progress
+// in the middle; the red edge that grows with damage and points where it came from; health
+// with its number; ammunition (loaded and reserve, red with a reload prompt when low) and
+// grenades. On a desktop the weapon slots with their keys and a line of key help; on a phone
+// the game's own buttons carry the figures (the grenade count on the grenade button, the
+// reload's progress round the reload button) and the ammunition sits by the fire button.
+//
+// None of it is a control: the pointer goes through to the view. It follows the model only;
+// what flashes (a hit, a kill) is found from counters in the model that only rise, so a skipped
+// frame loses nothing.
 
 const MINIMAP_RANGE = 40;
+const FEED_SECONDS = 3;
+const HELP_SECONDS = 14;
+const HELP_SEEN_KEY = 'fieldops.hud.help-seen';
+/// Loaded rounds at or under this share of a magazine count as low.
+const LOW_AMMO = 0.25;
 
-function element(tag, className, parent) {
+function element(tag, className, parent, text) {
   const node = document.createElement(tag);
   node.className = className;
+  if (text !== undefined) node.textContent = text;
   parent.appendChild(node);
   return node;
 }
@@ -16,29 +31,82 @@ function clock(seconds) {
   return `${Math.floor(s / 60)}:${String(s % 60).padStart(2, '0')}`;
 }
 
+/// A weapon's name for the player: the catalogue's, else its picture's ("weapon_knife": KNIFE).
+export function weaponLabel(slot) {
+  if (slot.name) return slot.name;
+  return (slot.picture || '').replace(/^weapon_/, '').replace(/_/g, ' ').toUpperCase() || `SLOT ${slot.slot}`;
+}
+
+/// The weapon slots as the desktop shows them: in slot order, so each keeps its key.
+/// One entry per weapon (two buttons may offer the same one; the one in hand comes first).
+export function orderedSlots(hud) {
+  const bySlot = new Map();
+  for (const entry of hud.slots || []) {
+    if (!bySlot.has(entry.slot)) bySlot.set(entry.slot, entry);
+  }
+  return [...bySlot.values()].sort((a, b) => a.slot - b.slot);
+}
+
 export class HudView {
-  constructor(root) {
+  constructor(root, { touch }) {
     this.root = root;
+    this.touch = touch;
+    this.now = () => performance.now() / 1000;
+
+    this.damage = element('div', 'hud-damage', root);
+    this.hurtMarks = [];
+    this.scope = element('div', 'hud-scope', root);
+
     this.top = element('div', 'hud-top', root);
     this.clock = element('span', 'hud-clock', this.top);
-    this.enemies = element('span', 'hud-enemies', this.top);
+    this.kills = element('span', 'hud-kills hud-icon-text', this.top);
+    this.enemies = element('span', 'hud-enemies hud-icon-text', this.top);
     this.level = element('span', 'hud-level', this.top);
-    this.kills = element('span', 'hud-kills', this.top);
-    this.bottom = element('div', 'hud-bottom', root);
-    const bar = element('div', 'hud-health', this.bottom);
-    this.healthFill = element('div', 'hud-health-fill', bar);
-    this.healthText = element('span', 'hud-health-text', bar);
-    this.weapon = element('span', 'hud-weapon', this.bottom);
-    this.ammo = element('span', 'hud-ammo', this.bottom);
-    this.grenades = element('span', 'hud-grenades', this.bottom);
-    this.crosshair = element('div', 'hud-crosshair', root);
-    this.state = element('div', 'hud-state', root);
+
     this.minimap = element('canvas', 'hud-minimap', root);
-    this.minimap.width = 140;
-    this.minimap.height = 140;
+    this.minimap.width = 160;
+    this.minimap.height = 160;
     this.minimapContext = this.minimap.getContext('2d');
+
+    this.feed = element('div', 'hud-feed', root);
+    this.feedItems = [];
+
+    this.crosshair = element('div', 'hud-crosshair', root);
+    for (const arm of ['n', 'e', 's', 'w']) element('i', `arm ${arm}`, this.crosshair);
+    element('i', 'dot', this.crosshair);
+    this.hitMarker = element('div', 'hud-hitmarker', root);
+    for (const arm of ['a', 'b', 'c', 'd']) element('i', arm, this.hitMarker);
+    this.callout = element('div', 'hud-callout', root);
+    this.reload = element('div', 'hud-reload', root);
+    this.reloadText = element('span', 'hud-reload-text', this.reload, 'RELOADING');
+    this.reloadBar = element('div', 'hud-reload-bar', this.reload);
+    this.reloadFill = element('div', 'hud-reload-fill', this.reloadBar);
+    this.state = element('div', 'hud-state', root);
+
+    this.health = element('div', 'hud-health', root);
+    this.healthIcon = element('span', 'hud-health-icon', this.health);
+    const bar = element('div', 'hud-health-bar', this.health);
+    this.healthFill = element('div', 'hud-health-fill', bar);
+    this.healthText = element('span', 'hud-health-text', this.health);
+
+    this.ammo = element('div', 'hud-ammo', root);
+    this.weaponName = element('span', 'hud-weapon-name', this.ammo);
+    const count = element('div', 'hud-ammo-count', this.ammo);
+    this.clip = element('span', 'hud-clip', count);
+    this.reserve = element('span', 'hud-reserve', count);
+    this.prompt = element('span', 'hud-prompt', this.ammo);
+    this.grenades = element('span', 'hud-grenades hud-icon-text', this.ammo);
+
+    this.slots = element('div', 'hud-slots', root);
+    this.slotCards = [];
+    this.help = element('div', 'hud-help', root,
+      'WASD move · Mouse aim · Click fire · Right click zoom · R reload · G grenade · 1-3 weapons · I inventory · Esc pause');
+
     this.indicators = [];
     this.last = {};
+    this.seen = null;
+    this.flash = { hit: 0, head: 0, hurt: 0, shot: 0 };
+    this.helpUntil = 0;
   }
 
   show(on) {
@@ -52,30 +120,236 @@ export class HudView {
     }
   }
 
+  toggle(node, key, className, on) {
+    const id = key + ':' + className;
+    if (this.last[id] !== on) {
+      node.classList.toggle(className, on);
+      this.last[id] = on;
+    }
+  }
+
+  style(node, key, property, value) {
+    const id = key + ':' + property;
+    if (this.last[id] !== value) {
+      node.style.setProperty(property, value);
+      this.last[id] = value;
+    }
+  }
+
   update(model, mission) {
     const hud = model.hud;
     const world = model.world;
+    const now = this.now();
+    const touch = this.touch();
+    this.toggle(this.root, 'root', 'touch', touch);
+    this.events(hud, now);
+
     this.set(this.clock, 'clock', clock(hud.time_left));
-    this.set(this.enemies, 'enemies', `Enemies ${hud.enemies_left}`);
+    this.toggle(this.clock, 'clock', 'low', hud.time_left <= 30);
+    this.set(this.kills, 'kills', String(hud.kills));
+    this.set(this.enemies, 'enemies', String(hud.enemies_left));
     this.set(this.level, 'level', `${hud.section}-${hud.level}`);
-    this.set(this.kills, 'kills', `Kills ${hud.kills}`);
     this.placeTop(model);
+
     const health = hud.max_health > 0 ? Math.max(0, Math.min(1, hud.health / hud.max_health)) : 0;
-    const width = `${Math.round(health * 100)}%`;
-    if (this.last.health !== width) {
-      this.healthFill.style.width = width;
-      this.healthFill.classList.toggle('low', health < 0.3);
-      this.last.health = width;
-    }
-    this.set(this.healthText, 'healthText', String(Math.ceil(hud.health)));
-    this.set(this.weapon, 'weapon', hud.weapon.name || '');
-    this.set(this.ammo, 'ammo', hud.weapon.reloading ? 'Reloading…' : `${hud.weapon.ammo} / ${hud.weapon.reserve}`);
-    this.set(this.grenades, 'grenades', `Grenades ${hud.grenades}`);
+    this.style(this.healthFill, 'health', 'width', `${(health * 100).toFixed(1)}%`);
+    this.toggle(this.health, 'health', 'low', health < 0.3);
+    this.set(this.healthText, 'healthText', String(Math.max(0, Math.ceil(hud.health))));
+    // The edge reddens as health goes, and flares for a moment with each hit taken.
+    const flare = Math.max(0, 1 - (now - this.flash.hurt) / 0.6);
+    this.style(this.damage, 'damage', 'opacity', (Math.min(1, (1 - health) * 0.8 + flare * 0.6)).toFixed(2));
+    this.drawHurtMarks(hud, now);
+
+    const weapon = hud.weapon;
+    const low = weapon.clip > 0 && weapon.ammo <= Math.max(1, Math.floor(weapon.clip * LOW_AMMO));
+    const empty = weapon.ammo === 0 && weapon.reserve === 0;
+    this.set(this.weaponName, 'weaponName', weapon.name || weaponLabel({ slot: weapon.slot, picture: '' }));
+    this.set(this.clip, 'clip', String(weapon.ammo));
+    this.set(this.reserve, 'reserve', `/ ${weapon.reserve}`);
+    this.toggle(this.ammo, 'ammo', 'low', low && !weapon.reloading);
+    let prompt = '';
+    if (empty) prompt = 'NO AMMO';
+    else if (low && !weapon.reloading && weapon.reserve > 0) prompt = touch ? 'TAP RELOAD' : 'R  RELOAD';
+    this.set(this.prompt, 'prompt', prompt);
+    this.set(this.grenades, 'grenades', String(hud.grenades));
+
+    this.toggle(this.reload, 'reload', 'on', Boolean(weapon.reloading));
+    this.style(this.reloadFill, 'reloadFill', 'width', `${Math.round((weapon.reload_progress || 0) * 100)}%`);
+
+    this.toggle(this.crosshair, 'cross', 'zoomed', Boolean(hud.zoomed));
+    this.toggle(this.scope, 'scope', 'on', Boolean(hud.zoomed));
+    this.toggle(this.crosshair, 'cross', 'kick', now - this.flash.shot < 0.12);
+    const hitAge = now - Math.max(this.flash.hit, this.flash.head);
+    this.toggle(this.hitMarker, 'hit', 'on', hitAge < 0.22);
+    this.toggle(this.hitMarker, 'hit', 'head', now - this.flash.head < 0.22);
+    this.toggle(this.callout, 'callout', 'on', now - this.flash.head < 1.2);
+    this.set(this.callout, 'calloutText', 'HEADSHOT');
     // The end screens and the pause panel are the game's own; only a fall needs saying here.
-    this.set(this.state, 'state', hud.dead && hud.outcome === 'running' ? 'You are down' : '');
-    this.crosshair.classList.toggle('zoomed', Boolean(hud.zoomed));
+    this.set(this.state, 'state', hud.dead && hud.outcome === 'running' ? 'YOU ARE DOWN' : '');
+
+    this.drawFeed(now);
+    this.drawSlots(model, touch);
+    this.placeByControls(model, touch);
+    this.decorateControls(hud, touch, low);
+    const showHelp = !touch && now < this.helpUntil;
+    this.toggle(this.help, 'help', 'on', showHelp);
     this.drawMinimap(world);
     this.drawIndicators(world, mission);
+  }
+
+  /// What rose since the last model: shots fired, hits landed, headshots, kills (with the coins
+  /// they added), hits taken.
+  events(hud, now) {
+    const seen = this.seen;
+    const ammo = hud.weapon.ammo + hud.weapon.reserve;
+    this.seen = { hits: hud.hits, heads: hud.headshots, kills: hud.kills, hurt: hud.hurt, coins: hud.coins,
+      ammo, slot: hud.weapon.slot };
+    if (!seen) {
+      // A mission's first model: the key help, once per browser.
+      if (!this.touch() && !localStorage.getItem(HELP_SEEN_KEY)) {
+        this.helpUntil = now + HELP_SECONDS;
+        try {
+          localStorage.setItem(HELP_SEEN_KEY, '1');
+        } catch {
+          // Storage refused: the help shows again next time.
+        }
+      }
+      return;
+    }
+    if (hud.hits > seen.hits) this.flash.hit = now;
+    if (hud.headshots > seen.heads) this.flash.head = now;
+    if (hud.hurt > seen.hurt) {
+      this.flash.hurt = now;
+      this.hurtFrom = { bearing: hud.hurt_bearing, at: now };
+    }
+    if (ammo < seen.ammo && hud.weapon.slot === seen.slot) this.flash.shot = now;
+    if (hud.kills > seen.kills) {
+      const head = hud.headshots > seen.heads;
+      const coins = Math.max(0, hud.coins - seen.coins);
+      for (let k = seen.kills; k < hud.kills; k += 1) {
+        this.pushFeed(head ? 'HEADSHOT KILL' : 'ENEMY DOWN', k === hud.kills - 1 ? coins : 0, head, now);
+      }
+    }
+  }
+
+  pushFeed(text, coins, head, now) {
+    let item = this.feedItems.find((i) => now - i.at > FEED_SECONDS);
+    if (!item) {
+      const node = element('div', 'hud-feed-item', this.feed);
+      const label = element('span', 'hud-feed-text', node);
+      const reward = element('span', 'hud-feed-coins', node);
+      item = { node, label, reward, at: 0 };
+      this.feedItems.push(item);
+    }
+    item.at = now;
+    item.label.textContent = text;
+    item.reward.textContent = coins > 0 ? `+${coins}` : '';
+    item.reward.hidden = coins <= 0;
+    item.node.classList.toggle('head', head);
+    // Newest at the top.
+    this.feed.prepend(item.node);
+  }
+
+  drawFeed(now) {
+    let shown = 0;
+    for (const item of this.feedItems) {
+      const age = now - item.at;
+      const on = age <= FEED_SECONDS && shown < 3;
+      if (on) shown += 1;
+      item.node.hidden = !on;
+      if (on) item.node.style.opacity = age > FEED_SECONDS - 0.5 ? ((FEED_SECONDS - age) / 0.5).toFixed(2) : '1';
+    }
+  }
+
+  drawHurtMarks(hud, now) {
+    const from = this.hurtFrom;
+    let mark = this.hurtMarks[0];
+    if (!mark) {
+      mark = element('div', 'hud-hurt', this.root);
+      this.hurtMarks.push(mark);
+    }
+    const age = from ? now - from.at : Infinity;
+    const on = age < 1.2;
+    mark.hidden = !on;
+    if (on) {
+      mark.style.transform = `translate(-50%, -50%) rotate(${from.bearing.toFixed(0)}deg)`;
+      mark.style.opacity = (1 - age / 1.2).toFixed(2);
+    }
+  }
+
+  /// The desktop's weapon slots: name, loaded/reserve of the one in hand, key 1..3 by slot order.
+  drawSlots(model, touch) {
+    const slots = touch ? [] : orderedSlots(model.hud);
+    const hand = model.hud.weapon.slot;
+    const key = slots.map((s) => `${s.slot}:${s.control}`).join('|') + `#${hand}`;
+    if (this.last.slots !== key) {
+      this.last.slots = key;
+      while (this.slotCards.length < slots.length) {
+        const card = element('div', 'hud-slot', this.slots);
+        const k = element('span', 'hud-slot-key', card);
+        const name = element('span', 'hud-slot-name', card);
+        this.slotCards.push({ card, k, name });
+      }
+      this.slotCards.forEach((c, i) => {
+        const slot = slots[i];
+        c.card.hidden = !slot;
+        if (!slot) return;
+        c.k.textContent = String(i + 1);
+        c.name.textContent = weaponLabel(slot);
+        c.card.classList.toggle('in-hand', slot.slot === hand && !slot.control);
+      });
+    }
+  }
+
+  /// On a phone the ammunition sits by the fire button, over the reload button's arc, and the
+  /// kill feed under the pause row: both from the game's rectangles, so they follow its layout.
+  placeByControls(model, touch) {
+    const find = (name) => (model.controls || []).find((c) => c.name === name && c.rect);
+    const sx = model.screen && model.screen.width > 0 ? window.innerWidth / model.screen.width : 1;
+    const sy = model.screen && model.screen.height > 0 ? window.innerHeight / model.screen.height : 1;
+    const reload = touch ? find('Reload') : null;
+    let ammo = '';
+    if (reload) {
+      const right = window.innerWidth - (reload.rect[0] + reload.rect[2]) * sx;
+      const bottom = window.innerHeight - reload.rect[1] * sy + 6;
+      ammo = `${Math.round(right)}px|${Math.round(bottom)}px`;
+    }
+    if (this.last.ammoAt !== ammo) {
+      this.last.ammoAt = ammo;
+      const [right, bottom] = ammo ? ammo.split('|') : ['', ''];
+      this.ammo.style.right = right;
+      this.ammo.style.bottom = bottom;
+    }
+    let feedTop = 0;
+    for (const name of ['Pause', 'EnableSettings', 'AutoFire']) {
+      const c = find(name);
+      if (c && !c.covered_by && c.enabled) feedTop = Math.max(feedTop, (c.rect[1] + c.rect[3]) * sy);
+    }
+    this.style(this.feed, 'feed', 'top', `${Math.round(feedTop + 8)}px`);
+  }
+
+  /// The game's own buttons carry figures of the HUD on a phone: the grenade count on the grenade
+  /// button, the reload's progress round the reload button (red when it is wanted).
+  decorateControls(hud, touch, low) {
+    if (!touch) return;
+    const screen = document.getElementById('screen');
+    for (const name of ['BackupWeapon', 'SecondaryWeapon']) {
+      const button = screen.querySelector(`[data-control="${name}"]`);
+      const slot = (hud.slots || []).find((s) => s.control === name);
+      const label = slot ? weaponLabel(slot) : '';
+      if (button && button.dataset.weapon !== label) button.dataset.weapon = label;
+    }
+    const grenade = screen.querySelector('[data-control="Grenade"]');
+    if (grenade && grenade.dataset.count !== String(hud.grenades)) grenade.dataset.count = String(hud.grenades);
+    const reload = screen.querySelector('[data-control="Reload"]');
+    if (reload) {
+      const progress = hud.weapon.reloading ? String(Math.round((hud.weapon.reload_progress || 0) * 100)) : '';
+      if (reload.dataset.progress !== progress) {
+        reload.dataset.progress = progress;
+        reload.style.setProperty('--progress', `${progress || 0}%`);
+      }
+      reload.classList.toggle('wanted', low && !hud.weapon.reloading && hud.weapon.reserve > 0);
+    }
   }
 
   /// The strip sits at the top centre unless one of the game's shown controls (pause, settings)
@@ -90,6 +364,8 @@ export class HudView {
     let top = 8;
     for (const control of model.controls || []) {
       if (!control.rect || control.kind === 'touch' || control.covered_by) continue;
+      const shown = document.querySelector(`#screen [data-key="${CSS.escape(control.key)}"]`);
+      if (!shown || shown.offsetParent === null) continue;
       const [x, y, w, h] = control.rect;
       const x0 = x * scaleX;
       const x1 = (x + w) * scaleX;
@@ -108,11 +384,24 @@ export class HudView {
     const g = this.minimapContext;
     const size = this.minimap.width;
     const half = size / 2;
-    const scale = half / MINIMAP_RANGE;
+    const scale = (half - 6) / MINIMAP_RANGE;
     g.clearRect(0, 0, size, size);
-    g.fillStyle = 'rgba(0, 0, 0, 0.45)';
+    g.fillStyle = 'rgba(13, 17, 21, 0.62)';
     g.beginPath();
-    g.arc(half, half, half, 0, Math.PI * 2);
+    g.arc(half, half, half - 2, 0, Math.PI * 2);
+    g.fill();
+    g.strokeStyle = 'rgba(143, 163, 181, 0.35)';
+    g.lineWidth = 1;
+    for (const r of [0.33, 0.66]) {
+      g.beginPath();
+      g.arc(half, half, (half - 6) * r, 0, Math.PI * 2);
+      g.stroke();
+    }
+    // The view's cone ahead.
+    g.fillStyle = 'rgba(238, 242, 245, 0.08)';
+    g.beginPath();
+    g.moveTo(half, half);
+    g.arc(half, half, half - 6, -Math.PI / 2 - 0.6, -Math.PI / 2 + 0.6);
     g.fill();
     // Heading up: each soldier by its distance and its bearing off the player's heading.
     for (const soldier of world.soldiers) {
@@ -121,20 +410,28 @@ export class HudView {
       const angle = (soldier.bearing * Math.PI) / 180;
       const x = half + Math.sin(angle) * distance * scale;
       const y = half - Math.cos(angle) * distance * scale;
-      g.fillStyle = soldier.side === 'enemy' ? '#ff4a3a' : '#5a9aff';
-      g.fillRect(x - 3, y - 3, 6, 6);
+      g.fillStyle = soldier.side === 'enemy' ? '#ff3b30' : '#3f8fff';
+      g.beginPath();
+      g.arc(x, y, soldier.side === 'enemy' ? 4.5 : 3.5, 0, Math.PI * 2);
+      g.fill();
     }
     for (const drop of world.drops) {
       const distance = Math.min(drop.distance, MINIMAP_RANGE);
       const angle = (drop.bearing * Math.PI) / 180;
-      g.fillStyle = '#f2c230';
-      g.fillRect(half + Math.sin(angle) * distance * scale - 2, half - Math.cos(angle) * distance * scale - 2, 4, 4);
+      g.fillStyle = '#ffd54a';
+      g.fillRect(half + Math.sin(angle) * distance * scale - 2.5, half - Math.cos(angle) * distance * scale - 2.5, 5, 5);
     }
-    g.fillStyle = '#ffffff';
+    g.strokeStyle = 'rgba(143, 163, 181, 0.8)';
+    g.lineWidth = 2;
     g.beginPath();
-    g.moveTo(half, half - 7);
-    g.lineTo(half - 5, half + 5);
-    g.lineTo(half + 5, half + 5);
+    g.arc(half, half, half - 2, 0, Math.PI * 2);
+    g.stroke();
+    g.fillStyle = '#eef2f5';
+    g.beginPath();
+    g.moveTo(half, half - 8);
+    g.lineTo(half - 6, half + 6);
+    g.lineTo(half, half + 3);
+    g.lineTo(half + 6, half + 6);
     g.fill();
   }
 
@@ -153,12 +450,13 @@ export class HudView {
         this.indicators.push(arrow);
       }
       used += 1;
-      // At the edge, in the direction of the enemy's bearing.
+      // Round the crosshair, in the direction of the enemy's bearing.
       const angle = (soldier.bearing * Math.PI) / 180;
-      const x = width / 2 + Math.sin(angle) * (width / 2 - 24);
-      const y = height / 2 - Math.cos(angle) * (height / 2 - 24);
+      const radius = Math.min(width, height) * 0.3;
+      const x = width / 2 + Math.sin(angle) * radius;
+      const y = height / 2 - Math.cos(angle) * radius;
       arrow.hidden = false;
-      arrow.style.transform = `translate(${x - 10}px, ${y - 10}px) rotate(${soldier.bearing}deg)`;
+      arrow.style.transform = `translate(${(x - 9).toFixed(1)}px, ${(y - 9).toFixed(1)}px) rotate(${soldier.bearing.toFixed(0)}deg)`;
     }
     for (let i = used; i < this.indicators.length; i += 1) this.indicators[i].hidden = true;
   }

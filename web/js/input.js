@@ -1,7 +1,10 @@
 // The desktop's hands on the mission: mouse look (pointer lock, or dragging where it is refused),
 // WASD, the left button fires at once and while held (the press that asks for pointer lock
-// included), the right button zooms, R reloads, G throws a grenade, number keys and the wheel
-// press the mission's weapon buttons, Esc and leaving pointer lock are the back key.
+// included), the right button zooms, R reloads, G throws a grenade, number keys (by weapon slot)
+// and the wheel press the mission's weapon buttons, I opens the inventory, Esc and leaving
+// pointer lock are the back key.
+
+import { orderedSlots } from './hud_view.js';
 
 const MOVE_KEYS = {
   KeyW: [0, 1], ArrowUp: [0, 1], KeyS: [0, -1], ArrowDown: [0, -1],
@@ -126,7 +129,11 @@ export class DesktopInput {
       }
       return;
     }
-    if (!this.inMission()) return;
+    if (!this.inMission()) {
+      // A key let go outside a mission is let go: it must not stay held into the next one.
+      if (!down) this.held.delete(event.code);
+      return;
+    }
     if (event.repeat) return;
     if (MOVE_KEYS[event.code]) {
       if (down) this.held.add(event.code);
@@ -139,6 +146,8 @@ export class DesktopInput {
       this.send({ type: 'hold', key: 'grenade', down });
     } else if (down && /^Digit[1-9]$/.test(event.code)) {
       this.pressWeapon(Number(event.code.slice(5)) - 1);
+    } else if (down && event.code === 'KeyI') {
+      this.toggleInventory();
     }
   }
 
@@ -152,23 +161,38 @@ export class DesktopInput {
     this.send({ type: 'move', x: Math.max(-1, Math.min(1, x)), y: Math.max(-1, Math.min(1, y)) });
   }
 
-  weaponControls() {
+  control(name) {
     const model = this.model();
-    return (model.controls || []).filter((c) => c.kind === 'button' && /Weapon$/.test(c.name) && c.enabled);
+    return (model.controls || []).find((c) => c.name === name && c.enabled && !c.covered_by);
   }
 
+  /// Key n is the n-th weapon in slot order (as the HUD shows them): pressing it presses the
+  /// weapon button that offers it; the weapon in hand needs nothing.
   pressWeapon(index) {
-    const weapons = this.weaponControls();
-    if (weapons[index]) this.send({ type: 'press', key: weapons[index].key });
+    const slot = orderedSlots(this.model().hud)[index];
+    const button = slot && slot.control ? this.control(slot.control) : null;
+    if (button) this.send({ type: 'press', key: button.key });
   }
 
   cycleWeapon(step) {
-    const weapons = this.weaponControls();
-    if (weapons.length === 0) return;
-    this.wheel = ((this.wheel || 0) + step + weapons.length) % weapons.length;
-    this.send({ type: 'press', key: weapons[this.wheel].key });
+    const slots = orderedSlots(this.model().hud);
+    if (slots.length < 2) return;
+    const hand = slots.findIndex((s) => !s.control);
+    this.pressWeapon((hand + step + slots.length) % slots.length);
   }
 
+  /// I opens and closes the inventory: every weapon of the mission, to click with the freed
+  /// pointer.
+  toggleInventory() {
+    const inventory = this.control('Inventory');
+    if (!inventory) return;
+    const open = inventory.value === true;
+    this.send({ type: 'set', key: inventory.key, value: open ? 0 : 1 });
+    if (!open) this.unlock();
+  }
+
+  /// Lets go of every key and button the page holds for the game (a mission ended or paused, the
+  /// window lost focus): the game is told so nothing stays pressed.
   releaseAll() {
     if (this.held.size > 0) {
       this.held.clear();

@@ -4,6 +4,7 @@
 
 import { Connection } from './connection.js';
 import { DesktopInput } from './input.js';
+import { MissionGuard } from './hud_feel.js';
 import { HudView } from './hud_view.js';
 import { MenuView } from './menu_view.js';
 import { SoundPlayer } from './sound.js';
@@ -11,7 +12,7 @@ import { SoundPlayer } from './sound.js';
 const PROTOCOL_VERSION = 1;
 // Texts the HUD draws itself; the rest of a mission's texts (the next wave's count-down, the
 // end screens) are listed over the view.
-const HUD_TEXTS = new Set(['EnemiesLeft', 'LevelTime', 'TimeText', 'Health', 'GrenadeCount']);
+const HUD_TEXTS = new Set(['EnemiesLeft', 'LevelTime', 'TimeText', 'Health', 'GrenadeCount', 'HeadShotText']);
 
 const state = {
   model: null,
@@ -47,7 +48,8 @@ import('./mission_view.js').then(({ MissionView }) => {
 }).catch((error) => {
   showStatus('The 3-D view could not start: ' + error.message);
 });
-const hud = new HudView(document.getElementById('hud'));
+const hud = new HudView(document.getElementById('hud'), { touch: () => state.touch });
+document.body.classList.toggle('touch', state.touch);
 const menu = new MenuView(document.getElementById('screen'), {
   press: (key) => {
     sound.unlock();
@@ -103,15 +105,22 @@ function onFrame(model) {
   fieldops.lastFrame = model;
   fieldops.frames += 1;
   const inMission = Boolean(model.hud && model.world);
-  if (inMission) {
-    for (const played of model.world.sounds || []) {
-      fieldops.sounds += 1;
-      sound.play(played);
-    }
+  sound.update(model.audio);
+  fieldops.sounds = sound.stats.played;
+  // A pause, a death or the mission's end frees the pointer for the panel's buttons and lets go
+  // of every held key.
+  if ((wasInMission && !inMission) || (wasPlaying && !input.playing())) {
+    input.unlock();
+    input.releaseAll();
   }
-  // A pause, a death or the mission's end frees the pointer for the panel's buttons.
-  if ((wasInMission && !inMission) || (wasPlaying && !input.playing())) input.unlock();
+  guard.frame(model);
   state.dirty = true;
+}
+
+function missionPanel(model) {
+  const hud = model.hud;
+  if (hud.paused || (hud.outcome && hud.outcome !== 'running')) return true;
+  return (model.controls || []).some((c) => c.covered_by && c.covered_by !== 'WeaponInventory');
 }
 
 function draw() {
@@ -127,6 +136,10 @@ function draw() {
   const model = state.model;
   const inMission = Boolean(model.hud && model.world);
   document.body.classList.toggle('in-mission', inMission);
+  // A panel over the mission (pause, settings, an end screen, a question) hides the HUD, the
+  // crosshair and the gun.
+  document.body.classList.toggle('mission-panel', inMission && missionPanel(model));
+  document.body.classList.toggle('paused', inMission && Boolean(model.hud.paused));
   if (mission) mission.setActive(inMission);
   hud.show(inMission);
   if (inMission && mission) {
@@ -154,6 +167,7 @@ function onMessage(message) {
       state.role = message.role;
       fieldops.role = message.role;
       fieldops.watch = message.watch;
+      showSpeed(message.speed);
       showWatch();
       showStatus(message.role === 'watcher' ? 'Another page is playing: watching' : '');
       break;
@@ -174,7 +188,7 @@ function onMessage(message) {
       break;
     case 'watch':
       fieldops.watch = message.on;
-      watchSpeed.value = String(message.speed);
+      showSpeed(message.speed);
       showWatch();
       break;
     case 'error':
@@ -186,9 +200,14 @@ function onMessage(message) {
   }
 }
 
+// Before the page's own visibility handler, so a pause is pressed before the game is backgrounded.
+const guard = new MissionGuard({ send: (message) => connection.send(message), model: () => state.model });
+
 const connection = new Connection({
   onMessage,
   onOpen: () => {
+    if (state.opened) guard.reconnected();
+    state.opened = true;
     state.screen = null;
     connection.send({ type: 'hello', version: PROTOCOL_VERSION, ...viewport(), touch: state.touch });
     if (document.visibilityState === 'hidden') connection.send({ type: 'background' });
@@ -201,13 +220,21 @@ const connection = new Connection({
   },
 });
 fieldops.send = (message) => connection.send(message);
+fieldops.audio = () => ({ gain: sound.gain(), running: sound.running(), music: sound.music, ...sound.stats });
 fieldops.lookMode = () => input.lookMode();
 
 // Watch mode, for designers and testers: the autoplay bot plays in the page at the chosen speed.
 const watchToggle = document.getElementById('watch-toggle');
 const watchSpeed = document.getElementById('watch-speed');
+/// The speed the game runs the bot at, also one the list does not offer.
+function showSpeed(speed) {
+  const value = String(Number(speed) || 1);
+  if (![...watchSpeed.options].some((o) => o.value === value)) watchSpeed.add(new Option(`${value}×`, value));
+  watchSpeed.value = value;
+}
 function showWatch() {
   watchToggle.textContent = fieldops.watch ? 'Stop the bot' : 'Watch the bot';
+  document.body.classList.toggle('watching', Boolean(fieldops.watch));
 }
 watchToggle.addEventListener('click', () => {
   connection.send({ type: 'watch', on: !fieldops.watch, speed: Number(watchSpeed.value) });

@@ -1,6 +1,7 @@
 // The phone layout: Chromium's touch emulation at 844x390 (a phone in landscape), through the
 // menus to a mission, where the game's own touch controls are drawn and a finger on the fire
-// control fires; the fullscreen control is there; nothing on the page fails.
+// control fires; the fullscreen control is in the pause panel, not over the HUD; nothing on the
+// page fails.
 
 import {
   artifactsDir, check, clickButton, clickControl, launchBrowser, loadPlaywright, openPage, run, settle, shoot,
@@ -30,7 +31,7 @@ await run('phone', async () => {
     await clickButton(page, page.locator('button', { hasText: /^1-1$/ }));
     await clickControl(page, 'MainMenuPlay');
     const mission = await waitForFrame(page, (f) => f.hud && f.world, { what: 'the mission', timeout: 30000 });
-    check(await page.locator('#fullscreen').isVisible(), 'a touch device has the fullscreen control');
+    check(!(await page.locator('#fullscreen').isVisible()), 'the fullscreen control is not over the HUD');
     const fire = page.locator('[data-control="Fire"]');
     await fire.waitFor({ state: 'visible', timeout: 10000 });
     await shoot(page, shots, '03-mission');
@@ -48,6 +49,11 @@ await run('phone', async () => {
       { what: 'a shot from the fire control' });
     check(after.hud.weapon.ammo < before || after.hud.weapon.reloading,
       `the fire control fired (ammo ${before} -> ${after.hud.weapon.ammo})`);
+    await clickControl(page, 'Pause');
+    await waitForFrame(page, (f) => f.hud && f.hud.paused, { what: 'the pause panel' });
+    check(await page.locator('#fullscreen').isVisible(), 'a touch device has the fullscreen control in the pause panel');
+    await shoot(page, shots, '05-paused');
+    await clickControl(page, 'Resume');
     check(problems.length === 0, 'problems on the page:\n' + problems.join('\n'));
   } finally {
     await browser.close();

@@ -10,6 +10,8 @@
 #include "engine/transform.h"
 #include "kits/shooter/character_damage.h"
 #include "kits/shooter/player_character.h"
+#include "kits/shooter/shooter_hooks.h"
+#include "kits/shooter/shooter_sounds.h"
 #include "kits/shooter/shot.h"
 
 namespace fieldops {
@@ -185,6 +187,7 @@ void CharacterAI::TryShoot(float dt) {
   ++shotsFired;
   const Vector3 direction = Shot::Spread(toTarget.normalized(), spread);
   Shot::Fire(eye, direction, attackRange, damage, force, &transform(), false);
+  ShooterHooks::PlaySound(ShooterSounds::SoldierShot);
 }
 
 void CharacterAI::FixedUpdate() {

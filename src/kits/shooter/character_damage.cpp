@@ -8,6 +8,9 @@
 #include "kits/pool/spawn_pool.h"
 #include "kits/shooter/character_ai.h"
 #include "kits/shooter/dropped_gun_pool.h"
+#include "kits/shooter/player_character.h"
+#include "kits/shooter/shooter_hooks.h"
+#include "kits/shooter/shooter_sounds.h"
 
 namespace fieldops {
 
@@ -29,6 +32,10 @@ void CharacterDamage::ApplyDamage(float damage, Vector3 attackDirection, Vector3
   (void)isExplosion;
   if (dead || !(damage > 0.0f)) return;
   hitPoints -= damage;
+  if (isPlayer) {
+    if (PlayerCharacter* player = PlayerCharacter::current()) ++player->hitsLanded;
+    ShooterHooks::PlaySound(ShooterSounds::HitLanded);
+  }
   if (CharacterAI* controller = ai.get()) controller->OnHit(attacker, isPlayer);
   if (hitPoints > 0.0f) return;
   deathForce = attackDirection.normalized() * bodyForce;

@@ -7,6 +7,7 @@
 #include "kits/shooter/input_control.h"
 #include "kits/shooter/player_weapons.h"
 #include "kits/shooter/shooter_hooks.h"
+#include "kits/shooter/shooter_sounds.h"
 
 namespace fieldops {
 
@@ -97,12 +98,14 @@ void PlayerCharacter::HealPlayer(float amount, bool isHungerThirstHeal) {
 void PlayerCharacter::ApplyDamage(float damage, Vector3 attackDirection, Vector3 attackerPosition,
                                   Transform* attacker, bool isPlayer, bool isExplosion) {
   (void)attackDirection;
-  (void)attackerPosition;
   (void)attacker;
   (void)isPlayer;
   (void)isExplosion;
   if (dead || !(damage > 0.0f)) return;
   hitPoints = Mathf::Max(hitPoints - damage, 0.0f);
+  ++hitsTaken;
+  lastAttackerPosition = attackerPosition;
+  ShooterHooks::PlaySound(ShooterSounds::PlayerHurt);
   if (hitPoints <= 0.0f) Die();
 }
 

@@ -55,6 +55,11 @@ class PlayerCharacter : public Component, public HitZone {
   bool slowMotionActive = false;
   /// Camera pitch in degrees (positive looks down).
   float pitch = 0.0f;
+  /// Hits the player's shots, blows and blasts landed on living characters.
+  int hitsLanded = 0;
+  /// Hits that hurt the player, and where the last one came from.
+  int hitsTaken = 0;
+  Vector3 lastAttackerPosition;
 
   /// The live player (the last one woken); empty when none.
   static PlayerCharacter* current();

@@ -30,4 +30,9 @@ void ShooterHooks::PlayerDeathFinished() {
   if (h) h();
 }
 
+void ShooterHooks::PlaySound(std::string_view name) {
+  const auto& h = Set().playSound;
+  if (h && !name.empty()) h(name);
+}
+
 }  // namespace fieldops

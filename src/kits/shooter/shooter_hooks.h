@@ -12,6 +12,7 @@
 // hook left set after its scene is gone does nothing harmful.
 
 #include <functional>
+#include <string_view>
 
 namespace fieldops {
 
@@ -28,6 +29,10 @@ struct ShooterHooks {
   /// Called once when the player's death sequence has faded out and waited 0.1 s: the mission's
   /// failure step. Empty: nothing.
   std::function<void()> playerDeathFinished;
+  /// Plays a named sound of the game (a shot, a reload, a hit: the kit's moments, named in
+  /// shooter_sounds.h or by a weapon's `fireSound`). Called from component callbacks, several
+  /// times a frame in a fire fight. Empty: silent.
+  std::function<void(std::string_view)> playSound;
 
   /// The hooks in force, for filling in.
   static ShooterHooks& Set();
@@ -39,6 +44,8 @@ struct ShooterHooks {
   static float LookSensitivity();
   static float StrafeFactor();
   static void PlayerDeathFinished();
+  /// Nothing for an empty name.
+  static void PlaySound(std::string_view name);
 };
 
 }  // namespace fieldops

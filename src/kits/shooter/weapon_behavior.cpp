@@ -8,6 +8,7 @@
 #include "kits/shooter/player_character.h"
 #include "kits/shooter/player_weapons.h"
 #include "kits/shooter/shooter_hooks.h"
+#include "kits/shooter/shooter_sounds.h"
 #include "kits/shooter/shot.h"
 #include "kits/shooter/weapon_effects.h"
 
@@ -44,7 +45,7 @@ bool WeaponBehavior::Fire() {
   if (offhandGrenade) {
     if (ammo <= 0 || bulletsLeft <= 0) return false;
   } else if (bulletsLeft <= 0) {
-    Reload();
+    if (!Reload() && !reloading && ammo <= 0) DryFire();
     return false;
   }
   PlayerCharacter* p = owner.get();
@@ -57,6 +58,7 @@ bool WeaponBehavior::Fire() {
   ++shotsFired;
   --bulletsLeft;
   if (offhandGrenade) --ammo;
+  ShooterHooks::PlaySound(fireSound);
 
   if (fireMode == FireMode::Explosive) {
     Vector3 velocity = direction * projectileSpeed;
@@ -81,7 +83,21 @@ bool WeaponBehavior::Reload() {
   if (bulletsLeft >= bulletsPerMag || ammo <= 0) return false;
   reloading = true;
   reloadDoneAt_ = Time::timeAsDouble() + static_cast<double>(Mathf::Max(reloadTime, 0.0f));
+  ShooterHooks::PlaySound(ShooterSounds::Reload);
   return true;
+}
+
+float WeaponBehavior::reloadProgress() const {
+  if (!reloading || !(reloadTime > 0.0f)) return 0.0f;
+  const double left = reloadDoneAt_ - Time::timeAsDouble();
+  return Mathf::Clamp01(1.0f - static_cast<float>(left / static_cast<double>(reloadTime)));
+}
+
+void WeaponBehavior::DryFire() {
+  const double now = Time::timeAsDouble();
+  if (now - lastDryFireTime_ < static_cast<double>(secondsBetweenShots)) return;
+  lastDryFireTime_ = now;
+  ShooterHooks::PlaySound(ShooterSounds::DryFire);
 }
 
 void WeaponBehavior::FinishReloadStep() {

@@ -16,6 +16,8 @@
 // weapons), zoom (held, for weapons that can zoom) and reload. It also fires by itself while the
 // game's auto-fire hook is on and the aim ray meets a collider tagged "Flesh".
 
+#include <string>
+
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/object.h"
@@ -61,6 +63,10 @@ struct WeaponSettings {
   /// Seconds until a thrown round goes off; rounds with `explodeOnImpact` go off where they land.
   float fuseTime = 2.0f;
   bool explodeOnImpact = false;
+
+  // --- Sound ---
+  /// The game's sound played for each shot (by its weapon class); empty plays none.
+  std::string fireSound;
 };
 
 class WeaponBehavior : public Component, public WeaponSettings {
@@ -93,6 +99,8 @@ class WeaponBehavior : public Component, public WeaponSettings {
   bool AimingAtFlesh() const;
   /// Loaded bullets and the reserve back to the given values, reload cancelled.
   void SetAmmunition(int loaded, int reserve);
+  /// How far the reload step under way has come, 0 to 1; 0 when not reloading.
+  float reloadProgress() const;
 
  protected:
   void Awake() override;
@@ -102,8 +110,12 @@ class WeaponBehavior : public Component, public WeaponSettings {
  private:
   void FinishReloadStep();
   bool CanFireNow() const;
+  /// The click of an empty trigger, at most once per fire interval.
+  void DryFire();
   double lastFireTime_ = -1e9;
   double reloadDoneAt_ = 0.0;
+  /// When the trigger last clicked on an empty weapon: a held trigger clicks at the fire rate.
+  double lastDryFireTime_ = -1e9;
 };
 
 }  // namespace fieldops

@@ -13,6 +13,8 @@
 #include "kits/shooter/player_character.h"
 #include "kits/shooter/projectile.h"
 #include "kits/shooter/combat_log.h"
+#include "kits/shooter/shooter_hooks.h"
+#include "kits/shooter/shooter_sounds.h"
 
 namespace fieldops {
 
@@ -107,6 +109,7 @@ int WeaponEffects::Explode(Vector3 center, float radius, float damage, float for
   ++explosions;
   lastExplosionPosition = center;
   CombatLog::RecordBlast(center, radius, isPlayer);
+  ShooterHooks::PlaySound(ShooterSounds::Blast);
   if (explosionEffectsEnabled) ShowEffect(center);
   if (!(radius > 0.0f)) return 0;
 

@@ -2,7 +2,13 @@
 
 #include "engine/audio_clip.h"
 #include "engine/audio_source.h"
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "kits/shooter/clip_player.h"
+#include "kits/shooter/shooter_hooks.h"
+#include "kits/shooter/shooter_sounds.h"
 #include "kits/shooter/weapon_effects.h"
 #include "kits/shooter/shooter_scene.h"
 
@@ -147,6 +153,57 @@ TEST_F(WeaponsTest, OneShotSoundsReusePooledSources) {
   for (int i = 0; i < ClipPlayer::kSources + 4; ++i) {
     EXPECT_NE(ClipPlayer::PlayClipAtPoint(shot, {}, 1.0f), nullptr);
   }
+}
+
+TEST_F(WeaponsTest, TheKitAsksForItsSoundsAtItsMoments) {
+  std::vector<std::string> heard;
+  ShooterHooks::Set().playSound = [&heard](std::string_view name) { heard.emplace_back(name); };
+  rifle->fireSound = "ShotRifle";
+  rifle->secondsBetweenShots = 0.25f;
+  rifle->SetAmmunition(1, 30);
+  ASSERT_TRUE(rifle->Fire());
+  // The last round fired starts the reload at once.
+  EXPECT_EQ(heard, (std::vector<std::string>{"ShotRifle", std::string(ShooterSounds::Reload)}));
+  RunSeconds(rifle->reloadTime * 0.5);
+  EXPECT_NEAR(rifle->reloadProgress(), 0.5f, 0.05f);
+  RunSeconds(rifle->reloadTime);
+  EXPECT_FLOAT_EQ(rifle->reloadProgress(), 0.0f) << "no reload under way";
+
+  // Dry: a held trigger clicks at the fire rate, not every frame.
+  heard.clear();
+  rifle->SetAmmunition(0, 0);
+  for (int frame = 0; frame < 60; ++frame) {
+    EXPECT_FALSE(rifle->Fire());
+    RunSeconds(kFrame);
+  }
+  const auto clicks = std::count(heard.begin(), heard.end(), std::string(ShooterSounds::DryFire));
+  EXPECT_GE(clicks, 3);
+  EXPECT_LE(clicks, 5) << "one second at a quarter second between shots";
+
+  heard.clear();
+  WeaponEffects::Get().Explode({0, 0, 50}, 4.0f, 100.0f, 5.0f, nullptr, true);
+  player->ApplyDamage(10.0f, {0, 0, -1}, {3, 1, 4}, nullptr, false, false);
+  EXPECT_EQ(heard, (std::vector<std::string>{std::string(ShooterSounds::Blast), std::string(ShooterSounds::PlayerHurt)}));
+  EXPECT_EQ(player->hitsTaken, 1);
+  EXPECT_EQ(player->lastAttackerPosition, Vector3(3, 1, 4));
+}
+
+TEST_F(WeaponsTest, ThePlayersHitsOnLivingSoldiersAreCountedAndHeard) {
+  std::vector<std::string> heard;
+  ShooterHooks::Set().playSound = [&heard](std::string_view name) { heard.emplace_back(name); };
+  GameObject& soldier = MakeSoldier("Soldier", false);
+  soldier.GetComponent<CharacterAI>()->attackRange = 0.0f;
+  enemies->AddPrefab(soldier, 1);
+  Transform* one = enemies->Spawn(soldier, {0, 0, 20}, Quaternion::identity());
+  CharacterDamage* record = one->gameObject().GetComponent<CharacterDamage>();
+  ASSERT_NE(record, nullptr);
+  record->ApplyDamage(1.0f, {0, 0, 1}, {0, 1, 0}, &player->transform(), true, false, nullptr, 0.0f);
+  record->ApplyDamage(1.0f, {0, 0, 1}, {0, 1, 0}, nullptr, false, false, nullptr, 0.0f);
+  EXPECT_EQ(player->hitsLanded, 1) << "only the player's own hit";
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), std::string(ShooterSounds::HitLanded)), 1);
+  record->Die();
+  record->ApplyDamage(1.0f, {0, 0, 1}, {0, 1, 0}, &player->transform(), true, false, nullptr, 0.0f);
+  EXPECT_EQ(player->hitsLanded, 1) << "a body is no hit";
 }
 
 }  // namespace
