@@ -110,7 +110,17 @@ export class HudView {
   }
 
   show(on) {
+    if (this.shown && !on) this.reset();
+    this.shown = on;
     this.root.hidden = !on;
+  }
+
+  /// Out of a mission: the next one starts with no flashes, no feed and fresh counters.
+  reset() {
+    this.seen = null;
+    this.hurtFrom = null;
+    this.flash = { hit: 0, head: 0, hurt: 0, shot: 0 };
+    for (const item of this.feedItems) item.at = -Infinity;
   }
 
   set(node, key, text) {
@@ -200,7 +210,13 @@ export class HudView {
   /// What rose since the last model: shots fired, hits landed, headshots, kills (with the coins
   /// they added), hits taken.
   events(hud, now) {
-    const seen = this.seen;
+    let seen = this.seen;
+    // Counters only rise within a mission: one that fell is a new mission (a restart, the next
+    // level) that came without a screen between.
+    if (seen && (hud.kills < seen.kills || hud.hits < seen.hits || hud.hurt < seen.hurt)) {
+      this.reset();
+      seen = null;
+    }
     const ammo = hud.weapon.ammo + hud.weapon.reserve;
     this.seen = { hits: hud.hits, heads: hud.headshots, kills: hud.kills, hurt: hud.hurt, coins: hud.coins,
       ammo, slot: hud.weapon.slot };
@@ -227,7 +243,8 @@ export class HudView {
       const head = hud.headshots > seen.heads;
       const coins = Math.max(0, hud.coins - seen.coins);
       for (let k = seen.kills; k < hud.kills; k += 1) {
-        this.pushFeed(head ? 'HEADSHOT KILL' : 'ENEMY DOWN', k === hud.kills - 1 ? coins : 0, head, now);
+        const weapon = hud.weapon.name || 'KILL';
+        this.pushFeed(`${weapon}  ✕  ${head ? 'HEADSHOT' : 'ENEMY'}`, k === hud.kills - 1 ? coins : 0, head, now);
       }
     }
   }
@@ -362,16 +379,18 @@ export class HudView {
     const left = width / 2 - half;
     const right = width / 2 + half;
     let top = 8;
+    const height = this.top.offsetHeight;
     for (const control of model.controls || []) {
       if (!control.rect || control.kind === 'touch' || control.covered_by) continue;
-      const shown = document.querySelector(`#screen [data-key="${CSS.escape(control.key)}"]`);
-      if (!shown || shown.offsetParent === null) continue;
       const [x, y, w, h] = control.rect;
       const x0 = x * scaleX;
       const x1 = (x + w) * scaleX;
       const y0 = y * scaleY;
       const y1 = (y + h) * scaleY;
-      if (x1 > left && x0 < right && y0 < top + this.top.offsetHeight + 8) top = Math.max(top, y1 + 6);
+      if (!(x1 > left && x0 < right && y0 < top + height + 8)) continue;
+      // Only what the page draws counts (the desktop leaves the phone's buttons out).
+      const drawn = document.querySelector(`#screen [data-key="${CSS.escape(control.key)}"]`);
+      if (drawn && drawn.offsetParent !== null) top = Math.max(top, y1 + 6);
     }
     const shown = `${Math.round(top)}px`;
     if (this.last.top !== shown) {

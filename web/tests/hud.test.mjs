@@ -72,12 +72,38 @@ await run('hud', async () => {
     await waitForFrame(page, (f) => f.hud && f.hud.weapon.slot === Math.max(...f.hud.slots.map((s) => s.slot)),
       { what: 'the last key puts the highest slot back in hand' });
     check(switched.hud.weapon.slot !== hand, `key 1 switched from slot ${hand}`);
+    // I opens the inventory, every weapon of the mission in it; I again closes it.
+    await page.keyboard.press('KeyI');
+    await waitForFrame(page, (f) => f.controls.some((c) => c.name === 'Inventory' && c.value === true),
+      { what: 'the inventory opened by I' });
+    await page.keyboard.press('KeyI');
+    await waitForFrame(page, (f) => f.controls.some((c) => c.name === 'Inventory' && c.value === false),
+      { what: 'the inventory closed by I' });
+    // Low on rounds: the count turns red and asks for a reload.
+    const low = await page.evaluate(() => window.fieldops.lastFrame.hud.weapon);
+    const lowAt = Math.max(1, Math.floor(low.clip * 0.25));
+    for (let burst = 0; burst < 20; burst += 1) {
+      const w = await page.evaluate(() => window.fieldops.lastFrame.hud.weapon);
+      if (w.ammo <= lowAt && !w.reloading) break;
+      await page.evaluate(() => window.fieldops.send({ type: 'hold', key: 'fire', down: true }));
+      await settle(page, 150);
+      await page.evaluate(() => window.fieldops.send({ type: 'hold', key: 'fire', down: false }));
+      await settle(page, 250);
+    }
+    await settle(page, 200);
+    check(await page.locator('#hud .hud-ammo.low').isVisible(), 'a low magazine shows red');
+    const prompt = await page.locator('#hud .hud-prompt').textContent();
+    check(/RELOAD/.test(prompt), `a low magazine asks for a reload: "${prompt}"`);
+    await shoot(page, shots, 'desktop-1280x720-02-low-ammo');
+    await page.keyboard.press('KeyR');
+    await page.waitForFunction(() => document.querySelector('#hud .hud-reload.on') !== null, null, { timeout: 5000 });
+    await shoot(page, shots, 'desktop-1280x720-03-reloading');
     await clickControl(page, 'Pause');
     await waitForFrame(page, (f) => f.hud && f.hud.paused, { what: 'the pause panel' });
     await settle(page, 300);
     check(await page.evaluate(() => document.body.classList.contains('mission-panel')), 'the page marks a panel over the mission');
     check(!(await page.locator('#hud').isVisible()), 'the HUD hides under the pause panel');
-    await shoot(page, shots, 'desktop-1280x720-02-paused');
+    await shoot(page, shots, 'desktop-1280x720-04-paused');
     check(problems.length === 0, 'problems on the desktop page:\n' + problems.join('\n'));
     await context.close();
   } finally {
@@ -146,6 +172,13 @@ await run('hud', async () => {
       return item !== null && /\+\d+/.test(item.textContent);
     }, null, { timeout: 90000, polling: 50 });
     await shoot(page, shots, 'bot-02-kill-feed');
+    // Taking fire: the edge reddens on the side the shot came from.
+    await page.waitForFunction(() => {
+      const f = window.fieldops.lastFrame;
+      const mark = document.querySelector('#hud .hud-hurt');
+      return f.hud && f.hud.hurt > 0 && mark !== null && !mark.hidden;
+    }, null, { timeout: 90000, polling: 20 });
+    await shoot(page, shots, 'bot-03-hurt');
     const feed = await page.locator('#hud .hud-feed-item:not([hidden])').first().textContent();
     const frame = await page.evaluate(() => window.fieldops.lastFrame);
     check(frame.hud.kills >= 1 && frame.hud.coins >= 20, `a kill pays coins: ${JSON.stringify(frame.hud)}`);
