@@ -1,0 +1,260 @@
+// The page's layout, checked from the elements' rectangles on every screen a first launch meets
+// (consent, the daily reward, the main menu, settings, the exit question, weapons, map, levels, a
+// mission, its pause panel and its end screen) at a desktop size and two phone sizes, the phones
+// with touch emulation. On each screen it finds:
+//   overlap  two shown controls or texts lying over one another,
+//   reach    a control outside the window and not inside a container that scrolls to it,
+//   cut      a text cut by its box (its glyphs run past a box that clips them),
+//   target   on a phone, a control smaller than 44x44 CSS px,
+//   small    a text under 12 px.
+// Problems are counted per screen and per owner: "menus" for the screens and panels, "hud" for
+// the mission's own widgets (everything of a mission that is not in a panel). Screens listed in
+// STRICT must have none; the others are reported. Screenshots of every screen at every size go to
+// the artefacts folder, with the problems as JSON beside them.
+
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+
+import {
+  artifactsDir, check, clickButton, clickControl, launchBrowser, loadPlaywright, openPage, run, settle, shoot,
+  startServer, waitForFrame,
+} from './harness.mjs';
+
+const SIZES = [
+  { name: 'desktop-1280x720', viewport: { width: 1280, height: 720 }, touch: false },
+  { name: 'phone-844x390', viewport: { width: 844, height: 390 }, touch: true },
+  { name: 'phone-667x375', viewport: { width: 667, height: 375 }, touch: true },
+];
+
+// Owner and screen pairs that must be clean; the rest are reported only.
+const STRICT = new Set([]);
+
+/// Runs in the page: every problem on the screen now, each { kind, owner, what }.
+function auditInPage(phone) {
+  const problems = [];
+  const inMission = document.body.classList.contains('in-mission');
+  const vw = window.innerWidth;
+  const vh = window.innerHeight;
+  const shown = (el) => {
+    if (!el.isConnected) return false;
+    const style = getComputedStyle(el);
+    if (style.visibility === 'hidden' || style.display === 'none' || Number(style.opacity) === 0) return false;
+    for (let p = el; p; p = p.parentElement) {
+      const s = getComputedStyle(p);
+      if (s.display === 'none' || Number(s.opacity) === 0) return false;
+    }
+    const r = el.getBoundingClientRect();
+    return r.width > 0 && r.height > 0;
+  };
+  const ownerOf = (el) => {
+    if (el.closest('.panel, .menu-screen')) return 'menus';
+    if (inMission) return 'hud';
+    return 'menus';
+  };
+  const describe = (el) => {
+    const name = el.dataset.control || el.dataset.name || el.id || el.className || el.tagName;
+    const text = (el.textContent || '').trim().replace(/\s+/g, ' ').slice(0, 40);
+    return text ? `${name} "${text}"` : String(name);
+  };
+  // What a press cannot reach (under a panel's backdrop) is not on the screen for these checks.
+  const covered = (el) => Boolean(el.closest('.covered, [inert]'));
+  const controls = [...document.querySelectorAll('[data-key], #fullscreen, #watch button, #watch select')]
+    .filter((el) => shown(el) && !covered(el) && !el.parentElement.closest('[data-key]'));
+  // A free text: an element of its own with text, not part of a control.
+  const textOwners = [...document.querySelectorAll('#screen *, #hud *, body > div *, #status')].filter((el) => {
+    if (!shown(el) || covered(el) || el.closest('[data-key], #watch')) return false;
+    return [...el.childNodes].some((n) => n.nodeType === Node.TEXT_NODE && n.textContent.trim());
+  });
+  // Regions the player's thumb works in rather than buttons to see: they lie under the rest.
+  const regions = (el) => el.dataset.control === 'LookArea';
+  const items = [...controls, ...textOwners].filter((el) => !regions(el));
+  const rectOf = (el) => el.getBoundingClientRect();
+  for (let i = 0; i < items.length; i += 1) {
+    for (let j = i + 1; j < items.length; j += 1) {
+      const a = items[i];
+      const b = items[j];
+      if (a.contains(b) || b.contains(a)) continue;
+      const ra = rectOf(a);
+      const rb = rectOf(b);
+      const w = Math.min(ra.right, rb.right) - Math.max(ra.left, rb.left);
+      const h = Math.min(ra.bottom, rb.bottom) - Math.max(ra.top, rb.top);
+      if (w > 1 && h > 1) {
+        problems.push({ kind: 'overlap', owner: ownerOf(a) === 'hud' || ownerOf(b) === 'hud' ? 'hud' : 'menus',
+          what: `${describe(a)} and ${describe(b)} (${Math.round(w)}x${Math.round(h)} px)` });
+      }
+    }
+  }
+  const scrollsTo = (el) => {
+    for (let p = el.parentElement; p; p = p.parentElement) {
+      const s = getComputedStyle(p);
+      const scrolls = /(auto|scroll)/.test(s.overflowX + s.overflowY);
+      if (!scrolls) continue;
+      const r = p.getBoundingClientRect();
+      return r.left >= -1 && r.top >= -1 && r.right <= vw + 1 && r.bottom <= vh + 1;
+    }
+    return false;
+  };
+  for (const el of controls) {
+    const r = rectOf(el);
+    const inside = r.left >= -1 && r.top >= -1 && r.right <= vw + 1 && r.bottom <= vh + 1;
+    if (!inside && !scrollsTo(el)) {
+      problems.push({ kind: 'reach', owner: ownerOf(el),
+        what: `${describe(el)} at ${Math.round(r.left)},${Math.round(r.top)} ${Math.round(r.width)}x${Math.round(r.height)}` });
+    }
+    if (phone && !regions(el) && (r.width < 44 - 0.5 || r.height < 44 - 0.5)) {
+      problems.push({ kind: 'target', owner: ownerOf(el), what: `${describe(el)} ${Math.round(r.width)}x${Math.round(r.height)}` });
+    }
+  }
+  // Texts: every element that holds text directly, controls' labels included.
+  const texts = [...document.querySelectorAll('#screen *, #hud *, #fullscreen, #watch *, #status')].filter((el) => {
+    if (!shown(el) || covered(el)) return false;
+    return [...el.childNodes].some((n) => n.nodeType === Node.TEXT_NODE && n.textContent.trim());
+  });
+  for (const el of texts) {
+    const size = parseFloat(getComputedStyle(el).fontSize);
+    if (size < 12 - 0.01) problems.push({ kind: 'small', owner: ownerOf(el), what: `${describe(el)} ${size}px` });
+    // The glyphs' extent against every box on the way up that clips.
+    const range = document.createRange();
+    range.selectNodeContents(el);
+    const glyphs = range.getBoundingClientRect();
+    if (glyphs.width === 0) continue;
+    let cut = el.scrollWidth > el.clientWidth + 1 && getComputedStyle(el).overflowX !== 'visible' &&
+      !/(auto|scroll)/.test(getComputedStyle(el).overflowX);
+    for (let p = el; p && !cut && p !== document.body; p = p.parentElement) {
+      const s = getComputedStyle(p);
+      if (s.overflowX === 'visible' && s.overflowY === 'visible') continue;
+      if (/(auto|scroll)/.test(s.overflowX + s.overflowY)) break;
+      const box = p.getBoundingClientRect();
+      if (glyphs.left < box.left - 1 || glyphs.right > box.right + 1 || glyphs.top < box.top - 2 ||
+          glyphs.bottom > box.bottom + 2) cut = true;
+    }
+    if (!cut && (glyphs.right > vw + 1 || glyphs.left < -1 || glyphs.bottom > vh + 1 || glyphs.top < -1) &&
+        !scrollsTo(el)) cut = true;
+    if (cut) problems.push({ kind: 'cut', owner: ownerOf(el), what: describe(el) });
+  }
+  return problems;
+}
+
+/// The game's content with a player who falls to the first hit, so a mission ends within seconds.
+function fragileContent() {
+  const dir = mkdtempSync(path.join(tmpdir(), 'fieldops-layout-content-'));
+  cpSync(path.resolve('..', 'src', 'content', 'data'), dir, { recursive: true });
+  const gameFile = path.join(dir, 'game.json');
+  const game = JSON.parse(readFileSync(gameFile, 'utf8'));
+  game.player.hitPoints = 1;
+  writeFileSync(gameFile, JSON.stringify(game, null, 1));
+  return dir;
+}
+
+async function walk(browser, size, shots, results, contentDir) {
+  const server = await startServer(['--content-dir', contentDir]);
+  const context = { server };
+  try {
+    const { page, problems } = await openPage(browser, server.url, {
+      viewport: size.viewport, hasTouch: size.touch, isMobile: size.touch, deviceScaleFactor: 1,
+    });
+    let index = 0;
+    const audit = async (screen) => {
+      // Transitions end before the rectangles are read.
+      await settle(page, 450);
+      const found = await page.evaluate(auditInPage, size.touch);
+      index += 1;
+      const file = `${String(index).padStart(2, '0')}-${screen}`;
+      await shoot(page, shots, `${size.name}-${file}`);
+      const frame = await page.evaluate(() => window.fieldops.lastFrame);
+      writeFileSync(path.join(shots, `${size.name}-${file}.json`), JSON.stringify({ frame, problems: found }, null, 1));
+      results.push({ size: size.name, screen, problems: found });
+    };
+    await waitForFrame(page, (f) => f.scene === 'Consent', { what: 'the consent screen' });
+    await audit('consent');
+    await clickButton(page, page.locator('button', { hasText: /^Yes$/ }));
+    await waitForFrame(page, (f) => f.scene === 'MainMenu' && f.controls.some((c) => c.name === 'Claim'),
+      { what: 'the daily reward', timeout: 40000 });
+    await audit('daily-reward');
+    await clickControl(page, 'Claim');
+    await waitForFrame(page, (f) => f.controls.some((c) => c.name === 'CloseReward'), { what: 'the reward won' });
+    await audit('reward-won');
+    await clickControl(page, 'CloseReward');
+    await waitForFrame(page, (f) => f.controls.some((c) => c.name === 'MainMenuPlay' && !c.covered_by),
+      { what: 'the main menu' });
+    await audit('main-menu');
+    await clickControl(page, 'EnableSettings');
+    await waitForFrame(page, (f) => f.controls.some((c) => c.name === 'DisableSettings' && !c.covered_by),
+      { what: 'the settings' });
+    await audit('settings');
+    await clickControl(page, 'DisableSettings');
+    await page.evaluate(() => window.fieldops.send({ type: 'back' }));
+    await waitForFrame(page, (f) => f.controls.some((c) => c.name === 'ExitNo' && !c.covered_by),
+      { what: 'the exit question' });
+    await audit('exit-question');
+    await clickControl(page, 'ExitNo');
+    await clickControl(page, 'MainMenuPlay');
+    await waitForFrame(page, (f) => f.controls.some((c) => c.name === 'WeaponsBack'), { what: 'the weapons' });
+    await audit('weapons');
+    await clickControl(page, 'LoadMaps');
+    await waitForFrame(page, (f) => f.controls.some((c) => c.name === 'SectionCard(Clone)'), { what: 'the map' });
+    await audit('map');
+    await clickControl(page, 'MainMenuPlay');
+    await waitForFrame(page, (f) => f.controls.some((c) => c.label === '1-1'), { what: 'the level grid' });
+    await audit('levels');
+    await clickButton(page, page.locator('button', { hasText: /^1-1$/ }));
+    await clickControl(page, 'MainMenuPlay');
+    await waitForFrame(page, (f) => f.hud && f.world && f.hud.outcome === 'running', { what: 'the mission', timeout: 40000 });
+    await settle(page, 1500);
+    await audit('mission');
+    // Pressed through the model: how the HUD shows its pause control is not this test's concern.
+    await page.evaluate(() => {
+      const pause = window.fieldops.lastFrame.controls.find((c) => c.name === 'Pause');
+      if (pause) window.fieldops.send({ type: 'press', key: pause.key });
+    });
+    await waitForFrame(page, (f) => f.controls.some((c) => c.name === 'Resume' && !c.covered_by),
+      { what: 'the pause panel' });
+    await audit('pause');
+    await clickControl(page, 'Resume');
+    // The player of this content falls to the first hit: the mission ends soon, as lost.
+    await waitForFrame(page, (f) => f.hud && f.hud.outcome !== 'running', { what: 'the mission ended', timeout: 120000 });
+    await waitForFrame(page, (f) => f.controls.some((c) => ['Home', 'Restart', 'RateNo'].includes(c.name) && !c.covered_by),
+      { what: 'the end screen', timeout: 20000 });
+    await settle(page, 1500);
+    await audit('end');
+    results.push({ size: size.name, screen: 'page', problems: problems.map((p) => ({ kind: 'page', owner: 'page', what: p })) });
+  } finally {
+    await context.server.stop();
+  }
+}
+
+await run('layout', async () => {
+  const playwright = await loadPlaywright();
+  const browser = await launchBrowser(playwright);
+  const shots = artifactsDir('layout');
+  const results = [];
+  const contentDir = fragileContent();
+  try {
+    // The three sizes at once: each has its own game.
+    await Promise.all(SIZES.map((size) => walk(browser, size, shots, results, contentDir)));
+  } finally {
+    await browser.close();
+    rmSync(contentDir, { recursive: true, force: true });
+  }
+  writeFileSync(path.join(shots, 'problems.json'), JSON.stringify(results, null, 1));
+  let strictFailures = 0;
+  const totals = { menus: 0, hud: 0, page: 0 };
+  for (const size of SIZES) {
+    for (const result of results.filter((r) => r.size === size.name)) {
+      const by = { menus: 0, hud: 0, page: 0 };
+      for (const p of result.problems) by[p.owner] += 1;
+      for (const owner of Object.keys(by)) totals[owner] += by[owner];
+      if (result.screen === 'page' && result.problems.length === 0) continue;
+      console.log(`${size.name} ${result.screen}: menus ${by.menus}, hud ${by.hud}` + (by.page ? `, page ${by.page}` : ''));
+      for (const p of result.problems.slice(0, 12)) console.log(`    [${p.owner}] ${p.kind}: ${p.what}`);
+      if (result.problems.length > 12) console.log(`    ... ${result.problems.length - 12} more (problems.json)`);
+      for (const owner of ['menus', 'hud']) {
+        if (STRICT.has(`${owner}:${result.screen}`) && by[owner] > 0) strictFailures += by[owner];
+      }
+    }
+  }
+  console.log(`layout problems: menus ${totals.menus}, hud ${totals.hud}, page ${totals.page}`);
+  check(totals.page === 0, 'the page reported errors (problems.json)');
+  check(strictFailures === 0, `${strictFailures} problems on screens that must be clean`);
+});
