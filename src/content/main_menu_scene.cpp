@@ -28,6 +28,7 @@
 #include "services/play_swoosh_sound.h"
 #include "services/set_audio_listener_volume.h"
 #include "services/user_consent_manager.h"
+#include "util/on_enable_disable_scene_object.h"
 #include "util/toggle_time_scale.h"
 
 namespace fieldops {
@@ -286,6 +287,10 @@ void BuildMainMenuScene(GameContent& content) {
          ui::At(ui::MakeButton("LoadMaps", *weaponScreen.root), Anchor::BottomRight, {-400.0f, 40.0f}, {340.0f, 130.0f}),
          "LoadMaps");
   m.wsCpIcon = weaponScreen.icon;
+  // Shown, the screen draws its weapon again: the upgrade button is offered only while the screen
+  // shows, so the drawing made at start (screen hidden) cannot offer it on the first visit.
+  weaponScreen.root->AddComponent<OnEnableDisableSceneObject>().onEnableSceneObject.AddListener(
+      &weapons, [&weapons] { weapons.RefreshView(); });
   GameObject& models = ui::Node("WeaponModels", nullptr);
   m.weaponModelsParent = &models;
   w.weaponsParent = &models;

@@ -56,6 +56,9 @@ void WeaponSelectionUIMM::SetWeapon(const std::shared_ptr<Weapon>& newWeapon) {
     screen::SetShown(weaponLockedImage, false);
     screen::SetShown(weaponEquippedImage, false);
     screen::SetShown(upgradePriceText, false);
+    // The pack's own price: the price line would otherwise still hold the weapon shown before.
+    screen::SetText(weaponPriceText, std::to_string(stats.price));
+    screen::SetShown(weaponPriceText, true);
     screen::SetShown(addGrenadesButton, profileCoins >= stats.price);
     screen::SetShown(playButton, true);
     return;

@@ -61,7 +61,7 @@ std::optional<StaticFile> StaticFiles::Find(std::string_view target) const {
 }
 
 std::string_view StaticFiles::ContentTypeOf(std::string_view name) {
-  static constexpr std::array<std::pair<std::string_view, std::string_view>, 10> kTypes{{
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 11> kTypes{{
       {".html", "text/html; charset=utf-8"},
       {".js", "text/javascript; charset=utf-8"},
       {".mjs", "text/javascript; charset=utf-8"},
@@ -72,6 +72,7 @@ std::string_view StaticFiles::ContentTypeOf(std::string_view name) {
       {".ico", "image/x-icon"},
       {".webmanifest", "application/manifest+json"},
       {".txt", "text/plain; charset=utf-8"},
+      {".woff2", "font/woff2"},
   }};
   for (const auto& [extension, type] : kTypes) {
     if (EndsWith(name, extension)) return type;

@@ -68,6 +68,14 @@ struct ModelText {
   std::string name;
 };
 
+/// A filled bar (a weapon's stat and its upgrade preview, a health bar): how much of it shows.
+struct ModelBar {
+  /// The bar's object name.
+  std::string name;
+  /// 0..1.
+  float fill = 0.0f;
+};
+
 struct ModelWeapon {
   int slot = 0;
   std::string name;
@@ -209,6 +217,8 @@ struct ScreenModel {
   int screenWidth = 0;
   int screenHeight = 0;
   ReusedList<ModelControl> controls;
+  /// Shown filled bars that are no control's part, in scene order.
+  ReusedList<ModelBar> bars;
   /// Shown texts that are no control's label, in scene order.
   ReusedList<ModelText> texts;
   ModelAudio audio;

@@ -18,6 +18,7 @@
 #include "engine/canvas_group.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/image.h"
 #include "engine/input_field.h"
 #include "engine/pointer_router.h"
 #include "engine/scene_manager.h"
@@ -181,6 +182,7 @@ void ScreenModelBuilder::Build(ScreenModel& model) {
 void ScreenModelBuilder::BuildControls(ScreenModel& model) {
   model.controls.Clear();
   model.texts.Clear();
+  model.bars.Clear();
   // Only trees that hold an enabled canvas show anything; the world's objects (soldiers, the
   // map, the pools) are not walked.
   shownRoots_.clear();
@@ -274,6 +276,14 @@ void ScreenModelBuilder::Visit(ScreenModel& model, const GameObject& go, bool in
         entry.name.assign(go.name());
         entry.caption.clear();
         AppendCaptionOf(go, entry.caption);
+        continue;
+      }
+      if (component.IsExactly<Image>()) {
+        const auto* image = static_cast<const Image*>(&component);
+        if (image->type() != Image::Type::Filled) continue;
+        ModelBar& bar = model.bars.Add();
+        bar.name.assign(go.name());
+        bar.fill = image->fillAmount();
         continue;
       }
     }

@@ -184,6 +184,20 @@ void Texts(Writer& w, const ScreenModel& model) {
   w.Close(']');
 }
 
+void Bars(Writer& w, const ScreenModel& model) {
+  w.Key("bars");
+  w.Open('[');
+  for (const ModelBar& b : model.bars) {
+    w.Open('{');
+    w.Key("name");
+    w.String(b.name);
+    w.Key("fill");
+    w.Number(b.fill);
+    w.Close('}');
+  }
+  w.Close(']');
+}
+
 void Hud(Writer& w, const ModelHud& hud) {
   w.Key("hud");
   w.Open('{');
@@ -363,7 +377,7 @@ void World(Writer& w, const ModelWorld& world) {
   w.Close('}');
 }
 
-/// The screen's layer: scene, coins, screen, controls and texts, without the closing brace.
+/// The screen's layer: scene, coins, screen, controls, texts and bars, without the closing brace.
 void Screen(Writer& w, const ScreenModel& model) {
   w.Open('{');
   w.Key("scene");
@@ -379,6 +393,7 @@ void Screen(Writer& w, const ScreenModel& model) {
   w.Close('}');
   Controls(w, model);
   Texts(w, model);
+  Bars(w, model);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/global_game_manager.h"
+#include "core/weapon_data_asset.h"
 #include "engine/preference_store.h"
 #include "game_fixture.h"
 
@@ -57,6 +58,26 @@ TEST_F(PlayedGame, DailyRewardAndVideosPayForTheSecondWeapon) {
   EXPECT_FALSE(second.locked);
   EXPECT_EQ(content().globalData().coins, coins - second.weaponUpgradeSettings->price);
   EXPECT_EQ(GlobalGameManager::instance->equippedWeapon.get(), &second);
+  ExpectCleanLog();
+}
+
+TEST_F(PlayedGame, TheFirstVisitToTheWeaponsOffersTheUpgradeTheCoinsPayFor) {
+  ReachMainMenu();
+  const WeaponUpgradeSettings& first = *content().weaponData().weapons[0]->weaponUpgradeSettings;
+  content().globalData().coins = first.upgradePrice;
+  ASSERT_TRUE(Press("MainMenuPlay"));  // to the weapon selection, no browsing
+  RunFrames(2);
+  const GameObject* upgrade = GameObject::Find("UPGRADEWEAPON");
+  ASSERT_NE(upgrade, nullptr) << "the upgrade button shows";
+  EXPECT_TRUE(upgrade->activeInHierarchy());
+  const GameObject* screen = GameObject::Find("WeaponSelectionScreen");
+  ASSERT_NE(screen, nullptr);
+  for (int c = 0; c < screen->childCount(); ++c) {
+    const GameObject& child = screen->GetChildObject(c);
+    if (child.name() == "MainMenuPlay") EXPECT_FALSE(child.activeSelf()) << "the upgrade takes the play button's place";
+  }
+  ASSERT_TRUE(Press("UPGRADEWEAPON"));
+  EXPECT_EQ(content().globalData().coins, 0);
   ExpectCleanLog();
 }
 

@@ -202,6 +202,7 @@ TEST_F(WeaponSelectionTest, ALockedWeaponCanBeUpgradedAndKeepsItsPrice) {
 
 TEST_F(WeaponSelectionTest, TheGrenadePriceBuysTenGrenades) {
   profile.coins = 3000;
+  Stats(3).price = 1234;  // the locked weapon browsed past on the way, its price showing
   Build();
   ShowEntry(4);
   EXPECT_FALSE(Shown(ui->statsPanel));
@@ -210,6 +211,9 @@ TEST_F(WeaponSelectionTest, TheGrenadePriceBuysTenGrenades) {
   EXPECT_TRUE(Shown(ui->addGrenadesButton));
   EXPECT_EQ(ui->addGrenadesText->text(), "10");
   EXPECT_EQ(manager->equippedWeapon, weaponData.weapons[0]) << "the grenade pack is never carried";
+  // Reached from a locked weapon whose price was showing: the pack shows its own.
+  EXPECT_TRUE(Shown(ui->weaponPriceText->gameObject()));
+  EXPECT_EQ(ui->weaponPriceText->text(), std::to_string(Stats(4).price));
 
   ASSERT_TRUE(ui->addGrenadesButton->Press());
   EXPECT_EQ(profile.grenades, 20);

@@ -16,6 +16,7 @@
 #include "engine/canvas.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/image.h"
 #include "engine/input_field.h"
 #include "engine/slider.h"
 #include "engine/text.h"
@@ -48,6 +49,10 @@ class ScreenModelTest : public ::testing::Test {
     GameObject& terms = GameObject::Create("Terms", &canvas.transform());
     terms.AddComponent<Text>();
     terms.AddComponent<TextWithLinks>("Read our <link=\"privacy\">Privacy Policy</link>.");
+    Image& bar = GameObject::Create("DamageBar", &canvas.transform()).AddComponent<Image>();
+    bar.SetType(Image::Type::Filled);
+    bar.SetFillAmount(0.25f);
+    GameObject::Create("Backdrop", &canvas.transform()).AddComponent<Image>();  // a picture, not a bar
     GameObject& hidden = GameObject::Create("Calendar");
     hidden.AddComponent<Canvas>().SetEnabled(false);
     GameObject::Create("Claim", &hidden.transform()).AddComponent<Button>();
@@ -94,6 +99,10 @@ TEST_F(ScreenModelTest, ListsEveryShownControlWithItsKindValueAndState) {
   EXPECT_EQ(model.texts[0].text, "FIELD\tOPS");
   EXPECT_EQ(model.texts[1].text, "Read our Privacy Policy.");
   EXPECT_FALSE(model.ContainsText("Claim"));
+  // Bars: the filled image with how much of it shows; a plain picture is none.
+  ASSERT_EQ(model.bars.size(), 1u);
+  EXPECT_EQ(model.bars[0].name, "DamageBar");
+  EXPECT_FLOAT_EQ(model.bars[0].fill, 0.25f);
   EXPECT_FALSE(model.inMission);
   EXPECT_GT(model.screenWidth, 0);
   EXPECT_GT(model.screenHeight, 0);
@@ -127,6 +136,8 @@ TEST_F(ScreenModelTest, TheJsonFormIsValidEscapedAndHasNoMissionOutsideOne) {
   EXPECT_EQ(parsed["controls"][3]["rect"].size(), 4u);
   EXPECT_EQ(parsed["controls"][6]["link"], "privacy");
   EXPECT_EQ(parsed["texts"][0]["caption"], nullptr);
+  EXPECT_EQ(parsed["bars"][0]["name"], "DamageBar");
+  EXPECT_FLOAT_EQ(parsed["bars"][0]["fill"].get<float>(), 0.25f);
   EXPECT_FALSE(parsed.contains("hud"));
   EXPECT_FALSE(parsed.contains("world"));
   // Encoding again into the same string gives the same text.

@@ -15,6 +15,7 @@
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 import {
   artifactsDir, check, clickButton, clickControl, launchBrowser, loadPlaywright, openPage, run, settle, shoot,
@@ -68,8 +69,23 @@ function auditInPage(phone) {
   });
   // Regions the player's thumb works in rather than buttons to see: they lie under the rest.
   const regions = (el) => el.dataset.control === 'LookArea';
-  const items = [...controls, ...textOwners].filter((el) => !regions(el));
-  const rectOf = (el) => el.getBoundingClientRect();
+  // What shows of an element: its box cut by every box above it that clips (a scrolling list).
+  const visibleRect = (el) => {
+    const r = el.getBoundingClientRect();
+    let { left, top, right, bottom } = r;
+    for (let p = el.parentElement; p && p !== document.body; p = p.parentElement) {
+      const s = getComputedStyle(p);
+      if (s.overflowX === 'visible' && s.overflowY === 'visible') continue;
+      const c = p.getBoundingClientRect();
+      left = Math.max(left, c.left);
+      top = Math.max(top, c.top);
+      right = Math.min(right, c.right);
+      bottom = Math.min(bottom, c.bottom);
+    }
+    return { left, top, right, bottom, width: right - left, height: bottom - top };
+  };
+  const items = [...controls, ...textOwners].filter((el) => !regions(el) && visibleRect(el).width > 1 && visibleRect(el).height > 1);
+  const rectOf = (el) => visibleRect(el);
   for (let i = 0; i < items.length; i += 1) {
     for (let j = i + 1; j < items.length; j += 1) {
       const a = items[i];
@@ -96,7 +112,7 @@ function auditInPage(phone) {
     return false;
   };
   for (const el of controls) {
-    const r = rectOf(el);
+    const r = el.getBoundingClientRect();
     const inside = r.left >= -1 && r.top >= -1 && r.right <= vw + 1 && r.bottom <= vh + 1;
     if (!inside && !scrollsTo(el)) {
       problems.push({ kind: 'reach', owner: ownerOf(el),
@@ -112,6 +128,9 @@ function auditInPage(phone) {
     return [...el.childNodes].some((n) => n.nodeType === Node.TEXT_NODE && n.textContent.trim());
   });
   for (const el of texts) {
+    // Text only a screen reader reads (a round button's name) has no box to be cut by.
+    const box = el.getBoundingClientRect();
+    if (box.width <= 1 && box.height <= 1) continue;
     const size = parseFloat(getComputedStyle(el).fontSize);
     if (size < 12 - 0.01) problems.push({ kind: 'small', owner: ownerOf(el), what: `${describe(el)} ${size}px` });
     // The glyphs' extent against every box on the way up that clips.
@@ -139,10 +158,10 @@ function auditInPage(phone) {
 /// The game's content with a player who falls to the first hit, so a mission ends within seconds.
 function fragileContent() {
   const dir = mkdtempSync(path.join(tmpdir(), 'fieldops-layout-content-'));
-  cpSync(path.resolve('..', 'src', 'content', 'data'), dir, { recursive: true });
+  cpSync(fileURLToPath(new URL('../../src/content/data', import.meta.url)), dir, { recursive: true });
   const gameFile = path.join(dir, 'game.json');
   const game = JSON.parse(readFileSync(gameFile, 'utf8'));
-  game.player.hitPoints = 1;
+  game.player.hitPoints = 1;  // down at the first hit, so the end screen comes within seconds
   writeFileSync(gameFile, JSON.stringify(game, null, 1));
   return dir;
 }
@@ -154,6 +173,8 @@ async function walk(browser, size, shots, results, contentDir) {
     const { page, problems } = await openPage(browser, server.url, {
       viewport: size.viewport, hasTouch: size.touch, isMobile: size.touch, deviceScaleFactor: 1,
     });
+    // Screens are read and shot when they stand: no transition is under way.
+    await page.emulateMedia({ reducedMotion: 'reduce' });
     let index = 0;
     const audit = async (screen) => {
       // Transitions end before the rectangles are read.
@@ -201,7 +222,8 @@ async function walk(browser, size, shots, results, contentDir) {
     await clickButton(page, page.locator('button', { hasText: /^1-1$/ }));
     await clickControl(page, 'MainMenuPlay');
     await waitForFrame(page, (f) => f.hud && f.world && f.hud.outcome === 'running', { what: 'the mission', timeout: 40000 });
-    await settle(page, 1500);
+    // Read before the first hit lays the fragile player down.
+    await settle(page, 300);
     await audit('mission');
     // Pressed through the model: how the HUD shows its pause control is not this test's concern.
     await page.evaluate(() => {
