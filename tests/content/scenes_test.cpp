@@ -74,7 +74,9 @@ TEST_F(PlayedGame, TheFirstVisitToTheWeaponsOffersTheUpgradeTheCoinsPayFor) {
   ASSERT_NE(screen, nullptr);
   for (int c = 0; c < screen->childCount(); ++c) {
     const GameObject& child = screen->GetChildObject(c);
-    if (child.name() == "MainMenuPlay") EXPECT_FALSE(child.activeSelf()) << "the upgrade takes the play button's place";
+    if (child.name() == "MainMenuPlay") {
+      EXPECT_FALSE(child.activeSelf()) << "the upgrade takes the play button's place";
+    }
   }
   ASSERT_TRUE(Press("UPGRADEWEAPON"));
   EXPECT_EQ(content().globalData().coins, 0);

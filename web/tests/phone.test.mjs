@@ -32,6 +32,15 @@ await run('phone', async () => {
     await clickControl(page, 'MainMenuPlay');
     const mission = await waitForFrame(page, (f) => f.hud && f.world, { what: 'the mission', timeout: 30000 });
     check(!(await page.locator('#fullscreen').isVisible()), 'the fullscreen control is not over the HUD');
+    // The fullscreen control is the pause panel's, not over the HUD.
+    await page.evaluate(() => {
+      const pause = window.fieldops.lastFrame.controls.find((c) => c.name === 'Pause');
+      window.fieldops.send({ type: 'press', key: pause.key });
+    });
+    await waitForFrame(page, (f) => f.controls.some((c) => c.name === 'Resume' && !c.covered_by), { what: 'the pause panel' });
+    check(await page.locator('.panel #fullscreen').isVisible(), 'a touch device has the fullscreen control in the pause panel');
+    await clickControl(page, 'Resume');
+    await waitForFrame(page, (f) => f.hud && !f.hud.paused, { what: 'the mission resumed' });
     const fire = page.locator('[data-control="Fire"]');
     await fire.waitFor({ state: 'visible', timeout: 10000 });
     await shoot(page, shots, '03-mission');
