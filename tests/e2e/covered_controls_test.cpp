@@ -40,7 +40,7 @@ std::string ReplyTo(const std::string& out, const std::string& line, int index) 
 
 /// Lines from a fresh launch to the first mission's fight.
 std::vector<std::string> ToTheFirstMission() {
-  return {"MainMenuPlay", "MainMenuPlay", "MainMenuPlay", "press 1-1", "MainMenuPlay", "wait 3"};
+  return {"MainMenuPlay", "LoadMaps", "MainMenuPlay", "press 1-1", "MainMenuPlay", "wait 3"};
 }
 
 /// Runs the rows one after the other in one piped session on `data` and checks every try.
@@ -119,7 +119,7 @@ TEST(CoveredControlsTest, TheEndOfAMissionsQuestionsCoverWhatLiesUnder) {
   const ProcessResult bot = RunFieldops(
       {"autoplay", "--data-dir", data.string(), "--missions", "2", "--seed", "3", "--no-upgrades"}, folder.path());
   ASSERT_EQ(bot.exitCode, 0) << bot.err;
-  std::string toTheThird = "wait 10\nMainMenuPlay\nMainMenuPlay\nMainMenuPlay\npress 1-3\nMainMenuPlay\nwait 3\n";
+  std::string toTheThird = "wait 10\nMainMenuPlay\nLoadMaps\nMainMenuPlay\npress 1-3\nMainMenuPlay\nwait 3\n";
   for (int i = 0; i < 60; ++i) toTheThird += "fire nearest head\nwait 1\n";
   const std::vector<Overlay> table = {
       {"the rate-us question", {"wait 3"}, {"press Pause", "inventory", "weapon backup", "press Fire", "press Grenade"},

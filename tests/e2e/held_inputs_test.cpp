@@ -26,7 +26,7 @@ void ToTheFirstMission(GameSession& game) {
   ASSERT_TRUE(game.WaitForScene("MainMenu", 20.0));
   game.Press("Claim");
   game.Press("CloseReward");
-  for (const char* name : {"MainMenuPlay", "MainMenuPlay", "MainMenuPlay", "1-1", "MainMenuPlay"}) game.Press(name);
+  for (const char* name : {"MainMenuPlay", "LoadMaps", "MainMenuPlay", "1-1", "MainMenuPlay"}) game.Press(name);
   ASSERT_TRUE(game.WaitForScene("Gameplay", 10.0));
   game.Do("wait 3");
 }
@@ -53,7 +53,7 @@ TEST(HeldInputsTest, ASceneLoadAndAMissionsEndLetGoOfEverything) {
   game.Do("wait 0.1");  // the menu's first frames
   EXPECT_FALSE(game.driver().fireHeld());
   EXPECT_FALSE(game.driver().zoomHeld());
-  for (const char* name : {"MainMenuPlay", "MainMenuPlay", "MainMenuPlay", "1-1", "MainMenuPlay"}) game.Press(name);
+  for (const char* name : {"MainMenuPlay", "LoadMaps", "MainMenuPlay", "1-1", "MainMenuPlay"}) game.Press(name);
   ASSERT_TRUE(game.WaitForScene("Gameplay", 10.0));
   game.Do("wait 3");
   EXPECT_TRUE(Idle(Input()));

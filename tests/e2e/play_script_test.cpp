@@ -20,7 +20,7 @@ std::string MissionScript() {
       "press Claim\n"
       "press CloseReward\n"
       "MainMenuPlay\n"      // the weapon selection
-      "MainMenuPlay\n"      // the map
+      "LoadMaps\n"          // the map (the upgrade the coins pay for stands where play was)
       "MainMenuPlay\n"      // the level list
       "press 1-1\n"
       "MainMenuPlay\n"      // the loading screen

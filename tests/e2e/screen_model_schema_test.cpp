@@ -39,7 +39,7 @@ TEST(ScreenModelSchemaTest, RealScreensMatchTheSchema) {
       "press CloseReward\n"
       "MainMenuPlay\n"
       "look --json\n"  // the weapon shop
-      "MainMenuPlay\n"
+      "LoadMaps\n"
       "MainMenuPlay\n"
       "press 1-1\n"
       "MainMenuPlay\n"
