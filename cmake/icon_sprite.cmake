@@ -1,8 +1,8 @@
 # fieldops_icon_sprite(<icon set json> <list file> <output svg>): the few icons the page uses, cut
-# from an Iconify icon set (one large JSON file) into a small SVG sprite of <symbol id="NAME">
-# entries, at configure time. Redone only when the list or the set is newer than the sprite. A
-# missing icon set (no `npm ci` yet) writes no sprite: the page then draws its labels without
-# icons, and the build's list of missing page files names it.
+# from an Iconify icon set (one large JSON file) into a small SVG sprite of <symbol id="icon-NAME">
+# entries, at configure time. Redone only when the list, the set or this script is newer than the
+# sprite. A missing icon set (no `npm ci` yet) writes no sprite: the page then draws its labels
+# without icons, and the build's list of missing page files names it.
 function(fieldops_icon_sprite set_file list_file out_file)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list_file})
   if(NOT EXISTS ${set_file})
@@ -10,7 +10,8 @@ function(fieldops_icon_sprite set_file list_file out_file)
     return()
   endif()
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${set_file})
-  if(EXISTS ${out_file} AND NOT ${set_file} IS_NEWER_THAN ${out_file} AND NOT ${list_file} IS_NEWER_THAN ${out_file})
+  if(EXISTS ${out_file} AND NOT ${set_file} IS_NEWER_THAN ${out_file} AND NOT ${list_file} IS_NEWER_THAN ${out_file}
+     AND NOT ${CMAKE_CURRENT_FUNCTION_LIST_FILE} IS_NEWER_THAN ${out_file})
     return()
   endif()
   file(STRINGS ${list_file} lines)
@@ -30,7 +31,7 @@ function(fieldops_icon_sprite set_file list_file out_file)
     if(missing)
       message(FATAL_ERROR "fieldops_icon_sprite: no icon '${name}' in ${set_file} (listed in ${list_file})")
     endif()
-    string(APPEND symbols "<symbol id=\"${name}\" viewBox=\"0 0 ${width} ${width}\">${body}</symbol>\n")
+    string(APPEND symbols "<symbol id=\"icon-${name}\" viewBox=\"0 0 ${width} ${width}\">${body}</symbol>\n")
   endforeach()
   file(WRITE ${out_file} "<svg xmlns=\"http://www.w3.org/2000/svg\">\n<!-- Game Icons (game-icons.net), CC BY 3.0, from the npm package @iconify-json/game-icons -->\n${symbols}</svg>\n")
 endfunction()

@@ -10,13 +10,27 @@ import { sectionPicture, sectionTheme } from './menu_art.js';
 
 const SVG = 'http://www.w3.org/2000/svg';
 
+// The icons' sprite (built from web/icons.list) is put into the document once, so every icon
+// refers to it in the page itself and draws as soon as it is made, never a moment later.
+fetch('/icons.svg').then((response) => (response.ok ? response.text() : '')).then((text) => {
+  if (!text) return;
+  const holder = document.createElement('div');
+  holder.id = 'icon-sprite';
+  holder.setAttribute('aria-hidden', 'true');
+  holder.style.cssText = 'position:absolute;width:0;height:0;overflow:hidden';
+  holder.innerHTML = text;
+  document.body.prepend(holder);
+}).catch(() => {
+  // No sprite (a build without the icon set): the buttons keep their labels.
+});
+
 /// An icon from the page's sprite.
 export function icon(name, extra = '') {
   const svg = document.createElementNS(SVG, 'svg');
   svg.setAttribute('class', 'icon' + (extra ? ' ' + extra : ''));
   svg.setAttribute('aria-hidden', 'true');
   const use = document.createElementNS(SVG, 'use');
-  use.setAttribute('href', '/icons.svg#' + name);
+  use.setAttribute('href', '#icon-' + name);
   svg.appendChild(use);
   return svg;
 }

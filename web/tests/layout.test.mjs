@@ -28,8 +28,12 @@ const SIZES = [
   { name: 'phone-667x375', viewport: { width: 667, height: 375 }, touch: true },
 ];
 
-// Owner and screen pairs that must be clean; the rest are reported only.
-const STRICT = new Set([]);
+// Owner and screen pairs that must be clean; the rest are reported only. With
+// FIELDOPS_LAYOUT_STRICT set, the menus' owner must be clean everywhere, the mission's screens
+// included (their panels).
+const MENU_SCREENS = ['consent', 'splash', 'daily-reward', 'reward-won', 'main-menu', 'settings', 'exit-question',
+  'weapons', 'weapon-locked', 'grenades', 'map', 'levels', 'loading', 'mission', 'pause', 'end'];
+const STRICT = new Set(process.env.FIELDOPS_LAYOUT_STRICT ? MENU_SCREENS.map((screen) => 'menus:' + screen) : []);
 
 /// Runs in the page: every problem on the screen now, each { kind, owner, what }.
 function auditInPage(phone) {
@@ -190,6 +194,8 @@ async function walk(browser, size, shots, results, contentDir) {
     await waitForFrame(page, (f) => f.scene === 'Consent', { what: 'the consent screen' });
     await audit('consent');
     await clickButton(page, page.locator('button', { hasText: /^Yes$/ }));
+    await waitForFrame(page, (f) => f.scene === 'Splash', { what: 'the splash screen' });
+    await audit('splash');
     await waitForFrame(page, (f) => f.scene === 'MainMenu' && f.controls.some((c) => c.name === 'Claim'),
       { what: 'the daily reward', timeout: 40000 });
     await audit('daily-reward');
@@ -213,6 +219,16 @@ async function walk(browser, size, shots, results, contentDir) {
     await clickControl(page, 'MainMenuPlay');
     await waitForFrame(page, (f) => f.controls.some((c) => c.name === 'WeaponsBack'), { what: 'the weapons' });
     await audit('weapons');
+    const weaponName = (f) => (f.texts.find((t) => t.name === 'WeaponName') || {}).text;
+    await clickControl(page, 'RIGHT');
+    await waitForFrame(page, (f) => f.controls.some((c) => c.name === 'UNLOCKBYCOINS'), { what: 'a locked weapon' });
+    await audit('weapon-locked');
+    await clickControl(page, 'LEFT');
+    await clickControl(page, 'LEFT');
+    await waitForFrame(page, (f) => f.texts.some((t) => t.name === 'Grenades'), { what: 'the grenade pack' });
+    await audit('grenades');
+    await clickControl(page, 'RIGHT');
+    await waitForFrame(page, (f) => weaponName(f) === 'USP', { what: 'the first weapon again' });
     await clickControl(page, 'LoadMaps');
     await waitForFrame(page, (f) => f.controls.some((c) => c.name === 'SectionCard(Clone)'), { what: 'the map' });
     await audit('map');
@@ -221,6 +237,8 @@ async function walk(browser, size, shots, results, contentDir) {
     await audit('levels');
     await clickButton(page, page.locator('button', { hasText: /^1-1$/ }));
     await clickControl(page, 'MainMenuPlay');
+    await waitForFrame(page, (f) => f.scene === 'Loading', { what: 'the loading screen' });
+    await audit('loading');
     await waitForFrame(page, (f) => f.hud && f.world && f.hud.outcome === 'running', { what: 'the mission', timeout: 40000 });
     // Read before the first hit lays the fragile player down.
     await settle(page, 300);
