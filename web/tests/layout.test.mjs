@@ -219,7 +219,6 @@ async function walk(browser, size, shots, results, contentDir) {
     await clickControl(page, 'MainMenuPlay');
     await waitForFrame(page, (f) => f.controls.some((c) => c.name === 'WeaponsBack'), { what: 'the weapons' });
     await audit('weapons');
-    const weaponName = (f) => (f.texts.find((t) => t.name === 'WeaponName') || {}).text;
     await clickControl(page, 'RIGHT');
     await waitForFrame(page, (f) => f.controls.some((c) => c.name === 'UNLOCKBYCOINS'), { what: 'a locked weapon' });
     await audit('weapon-locked');
@@ -228,7 +227,9 @@ async function walk(browser, size, shots, results, contentDir) {
     await waitForFrame(page, (f) => f.texts.some((t) => t.name === 'Grenades'), { what: 'the grenade pack' });
     await audit('grenades');
     await clickControl(page, 'RIGHT');
-    await waitForFrame(page, (f) => weaponName(f) === 'USP', { what: 'the first weapon again' });
+    // The predicate runs in the page: it names everything it uses itself.
+    await waitForFrame(page, (f) => f.texts.some((t) => t.name === 'WeaponName' && t.text === 'USP'),
+      { what: 'the first weapon again' });
     await clickControl(page, 'LoadMaps');
     await waitForFrame(page, (f) => f.controls.some((c) => c.name === 'SectionCard(Clone)'), { what: 'the map' });
     await audit('map');
@@ -271,8 +272,8 @@ await run('layout', async () => {
   const results = [];
   const contentDir = fragileContent();
   try {
-    // The three sizes at once: each has its own game.
-    await Promise.all(SIZES.map((size) => walk(browser, size, shots, results, contentDir)));
+    // One size after another: three games and pages at once starve one another on a busy machine.
+    for (const size of SIZES) await walk(browser, size, shots, results, contentDir);
   } finally {
     await browser.close();
     rmSync(contentDir, { recursive: true, force: true });
