@@ -38,7 +38,8 @@ await run('phone', async () => {
       window.fieldops.send({ type: 'press', key: pause.key });
     });
     await waitForFrame(page, (f) => f.controls.some((c) => c.name === 'Resume' && !c.covered_by), { what: 'the pause panel' });
-    check(await page.locator('.panel #fullscreen').isVisible(), 'a touch device has the fullscreen control in the pause panel');
+    // The page draws the panel on its next picture: the control is waited for, not looked for once.
+    await page.locator('.panel #fullscreen').waitFor({ state: 'visible', timeout: 10000 });
     await clickControl(page, 'Resume');
     await waitForFrame(page, (f) => f.hud && !f.hud.paused, { what: 'the mission resumed' });
     const fire = page.locator('[data-control="Fire"]');
