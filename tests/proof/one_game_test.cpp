@@ -27,10 +27,11 @@ namespace {
 using namespace std::chrono_literals;
 
 /// A fieldops run that stays alive while the test talks to it: standard input and output are
-/// pipes, standard error a file.
+/// pipes, standard error a file. `asNobody` runs it as the user "nobody" (RunOptions::asNobody).
 class LiveGame {
  public:
-  LiveGame(const fs::path& scratch, const std::vector<std::string>& args) : errPath_(scratch / ".live-stderr") {
+  LiveGame(const fs::path& scratch, const std::vector<std::string>& args, bool asNobody = false)
+      : errPath_(scratch / ".live-stderr") {
     int in[2];
     int out[2];
     EXPECT_EQ(::pipe2(in, O_CLOEXEC), 0);
@@ -41,11 +42,15 @@ class LiveGame {
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addopen(&actions, 2, errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::vector<std::string> all = {FIELDOPS_EXE};
+    if (asNobody) {
+      all = {SetprivPath().value_or("/usr/bin/setpriv"), "--reuid=65534", "--regid=65534", "--clear-groups", "--",
+             testing::CopyForNobody(FIELDOPS_EXE)};
+    }
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
-    EXPECT_EQ(posix_spawn(&pid_, FIELDOPS_EXE, &actions, nullptr, argv.data(), environ), 0);
+    EXPECT_EQ(posix_spawn(&pid_, all.front().c_str(), &actions, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
     ::close(in[0]);
     ::close(out[1]);
@@ -269,6 +274,43 @@ TEST_F(OneGame, AFolderWhereNothingCanBeSavedIsNeverClaimedSaved) {
       EXPECT_LT(run.out.find("save failed"), run.out.rfind("quit (NOT saved")) << run.Describe();
     }
     EXPECT_TRUE(EntriesStartingWith(data, "").empty()) << "something was written";
+  }
+}
+
+TEST_F(OneGame, AServeWhoseFolderCannotBeWrittenSaysTheGameWasNotSaved) {
+  if (const auto why = CannotRunAsNobody(scratch_.path(), FIELDOPS_EXE, {"save", "decode", "/nonexistent"}, 1,
+                                         "/nonexistent")) {
+    GTEST_SKIP() << *why;
+  }
+  constexpr uid_t kNobody = 65534;
+  struct Case {
+    const char* name;
+    bool becomesReadOnly;  // nobody's own folder, made read-only while the game runs; else root's
+  };
+  const Case cases[] = {{"a folder only root may write", false}, {"a folder that becomes read-only", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path data = scratch_ / "served";
+    fs::remove_all(data);
+    fs::create_directories(data);
+    fs::permissions(data, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    if (c.becomesReadOnly) {
+      ASSERT_EQ(::chown(data.c_str(), kNobody, kNobody), 0);
+    }
+    LiveGame game(scratch_.path(), {"serve", "--port", "0", "--data-dir", data.string()}, true);
+    ASSERT_TRUE(game.WaitForOutput("serving ")) << "the server did not start";
+    if (c.becomesReadOnly) {
+      ASSERT_TRUE(LockNamesAProcess(data)) << "the game could write its own folder";
+      fs::permissions(data, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                      fs::perm_options::remove);
+    }
+    game.Signal(SIGTERM);
+    const ProcessResult ended = game.Wait();
+    EXPECT_EQ(ended.signal, 0) << ended.Describe();
+    EXPECT_EQ(ended.exitCode, 1) << ended.Describe();
+    EXPECT_NE(ended.err.find("fieldops: quit (NOT saved: "), std::string::npos) << ended.Describe();
+    EXPECT_EQ(ended.err.find("(saved)"), std::string::npos) << "a failed save was claimed: " << ended.Describe();
   }
 }
 

@@ -14,6 +14,7 @@
 
 #include "app/autoplay/autoplay_sweep.h"
 #include "app/cli/cli.h"
+#include "app/cli/game_command.h"
 #include "app/host/content_registrar.h"
 #include "app/posix/data_folder.h"
 #include "app/posix/exit_signals.h"
@@ -58,7 +59,7 @@ void ShowProgress(std::ostream& err, const AutoplayOptions& options, const std::
 
 }  // namespace
 
-AutoplayResult RunAutoplay(const AutoplayOptions& options, const GameRegistrar& registrar, std::ostream& err) {
+AutoplayResult PlayAutoplay(GameHost& host, const AutoplayOptions& options, std::ostream& err) {
   using Clock = std::chrono::steady_clock;
   AutoplayResult result;
   int forwarded = 0;
@@ -79,7 +80,6 @@ AutoplayResult RunAutoplay(const AutoplayOptions& options, const GameRegistrar& 
   const auto start = Clock::now();
   const std::uint64_t failedBefore = Storage::failedWriteCount();
   {
-    GameHost host(options.host, registrar);
     PlayerDriver driver;
     BotOptions botOptions;
     botOptions.upgrades = options.upgrades;
@@ -144,6 +144,11 @@ AutoplayResult RunAutoplay(const AutoplayOptions& options, const GameRegistrar& 
   return result;
 }
 
+AutoplayResult RunAutoplay(const AutoplayOptions& options, const GameRegistrar& registrar, std::ostream& err) {
+  GameHost host(options.host, registrar);
+  return PlayAutoplay(host, options, err);
+}
+
 std::string SummaryJson(const AutoplayResult& result) {
   MissionTally tally;
   for (const MissionRecord& m : result.missions) tally.Add(m);
@@ -179,6 +184,26 @@ bool ParseSeedRange(const std::string& text, std::uint32_t& first, std::uint32_t
 
 /// Seeds one sweep may play at most: a bigger sweep is an array job of several (README).
 constexpr std::uint64_t kMaxSweepSeeds = 1'000'000;
+
+/// Tells how a run went: why it stopped early, saves that failed, a log that could not be
+/// written, then the summary, the last line of all output. Returns the exit status.
+int Report(const AutoplayResult& result, std::ostream* missionsOut, const std::string& missionsOutName) {
+  bool failed = !result.stopped.empty();
+  if (!result.stopped.empty()) std::cerr << "fieldops: autoplay stopped early: " << result.stopped << '\n';
+  if (result.failedSaves > 0) {
+    // The run played, but what it earned is not on disk: that is not a success.
+    std::cerr << "fieldops: " << result.failedSaves << " saves failed; progress is not kept (first: "
+              << result.firstSaveError << ")\n";
+    failed = true;
+  }
+  if (missionsOut != nullptr && !missionsOut->flush()) {
+    std::cerr << "fieldops: --missions-out: cannot write " << missionsOutName << '\n';
+    failed = true;
+  }
+  // The summary is the last line of all output.
+  std::cout << SummaryJson(result) << '\n' << std::flush;
+  return result.interrupted ? 130 : (failed ? 1 : 0);
+}
 
 }  // namespace
 
@@ -252,12 +277,13 @@ void RegisterAutoplayCommand(CLI::App& app, int& exitCode) {
       }
     }
     std::ostream* missionsOut = missionsFile.is_open() ? &missionsFile : nullptr;
-    ExitSignals::Install();
-    GameHost::SetQuitRequest(&ExitSignals::Requested);
     Debug::SetConsoleOutput(false);
     const bool progressBar = isatty(2) != 0;
 
     if (sweep) {
+      // The sweep's own process plays nothing: it ends its workers on these signals.
+      ExitSignals::Install();
+      GameHost::SetQuitRequest(&ExitSignals::Requested);
       SweepOptions options;
       options.firstSeed = firstSeed;
       options.lastSeed = lastSeed;
@@ -298,15 +324,8 @@ void RegisterAutoplayCommand(CLI::App& app, int& exitCode) {
       return;
     }
 
-    std::string problem;
-    const std::optional<GameFolder> folder = ClaimGameFolder(args->dataDir, problem);
-    if (!folder) {
-      std::cerr << "fieldops: " << problem << '\n';
-      exitCode = 1;
-      return;
-    }
     AutoplayOptions options;
-    options.host.dataDir = folder->path.string();
+    options.host.dataDir = args->dataDir;
     options.host.contentDir = args->contentDir;
     options.host.seed = args->seed;
     options.host.ads = !args->noAds;
@@ -321,33 +340,13 @@ void RegisterAutoplayCommand(CLI::App& app, int& exitCode) {
     }
     options.progressBar = progressBar;
     options.missionsOut = missionsOut;
-    AutoplayResult result;
-    try {
+    exitCode = RunGameCommand(options.host, ContentRegistrar(), std::cerr, [&](GameHost& host, SaveWatch&) {
       if (missionsOut != nullptr) {
         options.version = ProgramVersion();
         options.content = PlayedContentHash(args->contentDir);
       }
-      result = RunAutoplay(options, ContentRegistrar(), std::cerr);
-    } catch (const std::exception& error) {
-      std::cerr << "fieldops: " << error.what() << '\n';
-      exitCode = 1;
-      return;
-    }
-    bool failed = !result.stopped.empty();
-    if (!result.stopped.empty()) std::cerr << "fieldops: autoplay stopped early: " << result.stopped << '\n';
-    if (result.failedSaves > 0) {
-      // The run played, but what it earned is not on disk: that is not a success.
-      std::cerr << "fieldops: " << result.failedSaves << " saves failed; progress is not kept (first: "
-                << result.firstSaveError << ")\n";
-      failed = true;
-    }
-    if (missionsOut != nullptr && !missionsOut->flush()) {
-      std::cerr << "fieldops: --missions-out: cannot write " << args->missionsOut << '\n';
-      failed = true;
-    }
-    // The summary is the last line of all output.
-    std::cout << SummaryJson(result) << '\n' << std::flush;
-    exitCode = result.interrupted ? 130 : (failed ? 1 : 0);
+      return Report(PlayAutoplay(host, options, std::cerr), missionsOut, args->missionsOut);
+    });
   });
 }
 

@@ -66,7 +66,9 @@ struct AutoplayResult {
   std::string firstSaveError;
 };
 
-/// Plays the run; progress and diagnostics go to `err`.
+/// Plays the run on `host` and quits the game at its end; progress and diagnostics go to `err`.
+AutoplayResult PlayAutoplay(GameHost& host, const AutoplayOptions& options, std::ostream& err);
+/// The same on a host of its own made from `options.host` (benchmarks).
 AutoplayResult RunAutoplay(const AutoplayOptions& options, const GameRegistrar& registrar, std::ostream& err);
 
 /// The summary line of one run (without its newline).

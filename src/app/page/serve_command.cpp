@@ -11,8 +11,8 @@
 #include <set>
 
 #include "app/cli/cli.h"
+#include "app/cli/game_command.h"
 #include "app/host/content_registrar.h"
-#include "app/posix/data_folder.h"
 #include "app/page/page_files.h"
 #include "app/page/page_host.h"
 #include "app/host/player_driver.h"
@@ -91,37 +91,12 @@ bool ResolveHost(const std::string& host, std::vector<asio::ip::address>& listen
   return true;
 }
 
-}  // namespace
-
-int RunServe(const ServeOptions& options, const GameRegistrar& registrar, std::ostream& out, std::ostream& err) {
-  serve::ServerOptions serverOptions;
-  std::vector<asio::ip::address> advertised;
-  std::string error;
-  if (!ResolveHost(options.address, serverOptions.addresses, advertised, error)) {
-    err << "fieldops: " << error << '\n';
-    return 2;
-  }
-  serverOptions.advertised = advertised;
-  serverOptions.port = options.port;
-
-  std::string missing;
-  serve::StaticFiles files = PageFiles(missing);
-  if (!missing.empty()) {
-    err << "fieldops: the page's libraries are missing (" << missing
-        << "): run `npm ci` in web/ (scripts/setup.sh does) and build again\n";
-  }
-
+int ServeGame(GameHost& host, SaveWatch& saves, const ServeOptions& options, const serve::ServerOptions& serverOptions,
+              serve::StaticFiles files, std::ostream& out, std::ostream& err) {
   asio::io_context io;
-  std::unique_ptr<GameHost> host;
-  try {
-    host = std::make_unique<GameHost>(options.host, registrar);
-  } catch (const std::exception& failure) {
-    err << "fieldops: " << failure.what() << '\n';
-    return 1;
-  }
   PlayerDriver driver;
-  PageHost pages(*host, driver);
-  host->SetBeforeFrame([&pages] { pages.BeforeFrame(); });
+  PageHost pages(host, driver);
+  host.SetBeforeFrame([&pages] { pages.BeforeFrame(); });
   serve::Server server(io, serverOptions, std::move(files), pages);
   pages.Attach(server);
   try {
@@ -143,7 +118,7 @@ int RunServe(const ServeOptions& options, const GameRegistrar& registrar, std::o
   auto quit = [&] {
     if (quitting) return;
     quitting = true;
-    host->Quit();
+    host.Quit();
     server.Stop();
     io.stop();
   };
@@ -162,18 +137,20 @@ int RunServe(const ServeOptions& options, const GameRegistrar& registrar, std::o
     int frames = 0;
     while (Clock::now() >= next && frames < 15) {
       const int perTick = pages.watching() ? static_cast<int>(pages.speed() + 0.5f) : 1;
-      for (int i = 0; i < perTick && !host->finished(); ++i) {
-        host->Frame();
+      for (int i = 0; i < perTick && !host.finished(); ++i) {
+        host.Frame();
         pages.AfterFrame();
       }
       next += frame;
       ++frames;
     }
     if (Clock::now() >= next) next = Clock::now() + frame;
-    if (host->finished()) {
+    if (host.finished()) {
       quit();
       return;
     }
+    // Told at once, as `play` tells it: what was played since the last save is not on disk.
+    if (const std::string failed = saves.NewFailures(); !failed.empty()) err << "fieldops: " << failed << '\n';
     pages.SendFrames();
     timer.expires_at(next);
     timer.async_wait([&](const boost::system::error_code& failure) {
@@ -182,9 +159,36 @@ int RunServe(const ServeOptions& options, const GameRegistrar& registrar, std::o
   };
   asio::post(io, tick);
   io.run();
-  if (!quitting) host->Quit();
-  err << "fieldops: quit (saved)\n";
-  return 0;
+  if (!quitting) host.Quit();
+  // As `play` says it: a failed save is never claimed saved.
+  if (const std::string failed = saves.NewFailures(); !failed.empty()) err << "fieldops: " << failed << '\n';
+  err << "fieldops: " << SaveWatch::Claim("quit") << '\n';
+  return saves.anyFailed() ? 1 : 0;
+}
+
+}  // namespace
+
+int RunServe(const ServeOptions& options, const GameRegistrar& registrar, std::ostream& out, std::ostream& err) {
+  serve::ServerOptions serverOptions;
+  std::vector<asio::ip::address> advertised;
+  std::string error;
+  if (!ResolveHost(options.address, serverOptions.addresses, advertised, error)) {
+    err << "fieldops: " << error << '\n';
+    return 2;
+  }
+  serverOptions.advertised = advertised;
+  serverOptions.port = options.port;
+
+  std::string missing;
+  serve::StaticFiles files = PageFiles(missing);
+  if (!missing.empty()) {
+    err << "fieldops: the page's libraries are missing (" << missing
+        << "): run `npm ci` in web/ (scripts/setup.sh does) and build again\n";
+  }
+
+  return RunGameCommand(options.host, registrar, err, [&](GameHost& host, SaveWatch& saves) {
+    return ServeGame(host, saves, options, serverOptions, std::move(files), out, err);
+  });
 }
 
 void RegisterServeCommand(CLI::App& app, int& exitCode) {
@@ -203,15 +207,6 @@ void RegisterServeCommand(CLI::App& app, int& exitCode) {
       ->check(CLI::Range(1.0f, 8.0f));
   command->callback([args, noAds, &exitCode] {
     ServeOptions options = *args;
-    std::string problem;
-    // Held until the server stops: a second game on the folder would overwrite this one's saves.
-    const std::optional<GameFolder> folder = ClaimGameFolder(options.host.dataDir, problem);
-    if (!folder) {
-      std::cerr << "fieldops: " << problem << '\n';
-      exitCode = 1;
-      return;
-    }
-    options.host.dataDir = folder->path.string();
     options.host.ads = !*noAds;
     options.host.simulatedRewardClock = false;
     Debug::SetConsoleOutput(false);

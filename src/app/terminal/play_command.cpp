@@ -13,12 +13,11 @@
 #include <vector>
 
 #include "app/cli/cli.h"
+#include "app/cli/game_command.h"
 #include "app/terminal/commands.h"
 #include "app/terminal/ad_notices.h"
 #include "app/host/content_registrar.h"
 #include "app/terminal/line_editor.h"
-#include "app/posix/data_folder.h"
-#include "app/posix/exit_signals.h"
 #include "app/terminal/input_line.h"
 #include "app/host/player_driver.h"
 #include "app/host/save_claim.h"
@@ -50,8 +49,7 @@ class NoticeLinkOpener final : public LinkOpener {
 
 /// Everything a session needs, made in one place so both kinds of session start alike.
 struct Session {
-  Session(const HostOptions& options, const GameRegistrar& registrar)
-      : host(options, registrar), runner(host, driver) {
+  Session(GameHost& game, SaveWatch& watch) : host(game), runner(game, driver), saves(watch) {
     host.SetBeforeFrame([this] {
       runner.BeforeFrame();
       driver.BeforeFrame();
@@ -81,12 +79,12 @@ struct Session {
   /// The screen as text, read into the runner's model (which numbers new controls).
   std::string Draw() { return TerminalView::Render(runner.Look(), runner.numbers()); }
 
-  GameHost host;
+  GameHost& host;
   PlayerDriver driver;
   CommandRunner runner;
   std::vector<std::string> notices;
   AdNotices ads;
-  SaveWatch saves;
+  SaveWatch& saves;
   Debug::SinkId sink = 0;
   static constexpr std::size_t kMaxNotices = 20;
 };
@@ -143,16 +141,8 @@ void EndLine(std::ostream& out, const std::string& text) {
 
 }  // namespace
 
-int RunScriptedSession(const HostOptions& options, const GameRegistrar& registrar, std::istream& in,
-                       std::ostream& out) {
-  std::unique_ptr<Session> session;
-  try {
-    session = std::make_unique<Session>(options, registrar);
-  } catch (const std::exception& error) {
-    std::cerr << "fieldops: " << error.what() << '\n';
-    return 1;
-  }
-  GameHost& host = session->host;
+int RunScriptedSession(GameHost& host, SaveWatch& saves, std::istream& in, std::ostream& out) {
+  const auto session = std::make_unique<Session>(host, saves);
   host.Frame();
   std::string last = session->Draw();
   out << last;
@@ -199,16 +189,9 @@ int RunScriptedSession(const HostOptions& options, const GameRegistrar& registra
   return session->saves.anyFailed() ? 1 : 0;
 }
 
-int RunTerminalSession(const HostOptions& options, const GameRegistrar& registrar) {
+int RunTerminalSession(GameHost& host, SaveWatch& saves) {
   using Clock = std::chrono::steady_clock;
-  std::unique_ptr<Session> session;
-  try {
-    session = std::make_unique<Session>(options, registrar);
-  } catch (const std::exception& error) {
-    std::cerr << "fieldops: " << error.what() << '\n';
-    return 1;
-  }
-  GameHost& host = session->host;
+  const auto session = std::make_unique<Session>(host, saves);
   std::ostream& out = std::cout;
   const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(GameHost::kFrameSeconds));
   const auto redrawEvery = std::chrono::milliseconds(250);
@@ -325,27 +308,19 @@ void RegisterPlayCommand(CLI::App& app, int& exitCode) {
   play->add_option("--seed", args->seed, "seed of the game's random numbers (default 0)");
   play->add_flag("--no-ads", args->noAds, "play without the ad service");
   play->callback([args, &exitCode] {
-    std::string problem;
-    const std::optional<GameFolder> folder = ClaimGameFolder(args->dataDir, problem);
-    if (!folder) {
-      std::cerr << "fieldops: " << problem << '\n';
-      exitCode = 1;
-      return;
-    }
     HostOptions options;
-    options.dataDir = folder->path.string();
+    options.dataDir = args->dataDir;
     options.contentDir = args->contentDir;
     options.seed = args->seed;
     options.ads = !args->noAds;
-    ExitSignals::Install();
-    GameHost::SetQuitRequest(&ExitSignals::Requested);
     Debug::SetConsoleOutput(false);
     const bool terminal = isatty(0) != 0;
     // A scripted session must play the same on every day; a player on a terminal lives by the
     // device's clock.
     options.simulatedRewardClock = !terminal;
-    exitCode = terminal ? RunTerminalSession(options, ContentRegistrar())
-                        : RunScriptedSession(options, ContentRegistrar(), std::cin, std::cout);
+    exitCode = RunGameCommand(options, ContentRegistrar(), std::cerr, [terminal](GameHost& host, SaveWatch& saves) {
+      return terminal ? RunTerminalSession(host, saves) : RunScriptedSession(host, saves, std::cin, std::cout);
+    });
   });
 }
 

@@ -13,18 +13,18 @@
 #include <CLI/CLI.hpp>
 
 #include "app/host/game_host.h"
+#include "app/host/save_claim.h"
 
 namespace fieldops {
 
 /// Adds the `play` command to `app`; when it runs it stores its exit status in `exitCode`.
 void RegisterPlayCommand(CLI::App& app, int& exitCode);
 
-/// A scripted session: commands from `in`, the screens and replies to `out`. Returns the exit
-/// status (0; 1 when the game could not start).
-int RunScriptedSession(const HostOptions& options, const GameRegistrar& registrar, std::istream& in,
-                       std::ostream& out);
+/// A scripted session on `host`: commands from `in`, the screens and replies to `out`. Returns
+/// the exit status (1 when a command of the script or a save failed).
+int RunScriptedSession(GameHost& host, SaveWatch& saves, std::istream& in, std::ostream& out);
 
 /// A real-time session on the terminal behind file descriptors 0 and 1.
-int RunTerminalSession(const HostOptions& options, const GameRegistrar& registrar);
+int RunTerminalSession(GameHost& host, SaveWatch& saves);
 
 }  // namespace fieldops
