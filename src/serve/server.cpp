@@ -380,7 +380,9 @@ void Server::Opened(const std::shared_ptr<Connection>& connection) {
 
 void Server::Closed(ConnectionId id) {
   if (sockets_.erase(id) == 0) return;
-  handler_.OnClose(id);
+  asio::post(io_, [this, id, alive = self_] {
+    if (*alive != nullptr) handler_.OnClose(id);
+  });
 }
 
 void Server::Send(ConnectionId id, std::string text) {

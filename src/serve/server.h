@@ -13,7 +13,10 @@
 //     (overflowing it closes the connection);
 //   - a peer that sends half a frame and stops, or stops answering pings, is timed out;
 //   - at most `maxConnections` at once; more are closed at once.
-// Handlers hear about WebSocket connections only (open, each text message, close).
+// Handlers hear about WebSocket connections only (open, each text message, close). A close is
+// told from the event loop, never from inside a call of the handler's own: a Send that drops a
+// peer returns first, so a handler sending to its pages in a loop never sees the list change
+// under it. Until then, sending to the closed connection does nothing.
 
 #include <chrono>
 #include <cstdint>
@@ -82,7 +85,7 @@ class Server {
   void SendFrame(ConnectionId id, std::shared_ptr<const std::string> frame);
   /// Whether the connection would take a frame now without replacing one (nothing waiting).
   bool ReadyForFrame(ConnectionId id) const;
-  /// Closes one connection (its OnClose follows).
+  /// Closes one connection (its OnClose follows, from the event loop).
   void Close(ConnectionId id);
 
   /// Open WebSocket connections.

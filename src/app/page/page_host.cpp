@@ -219,9 +219,20 @@ void PageHost::SetWatch(bool on, float speed) {
     driver_.ReleaseAll();
   }
   if (server_ == nullptr) return;
-  const std::string note = Dump({{"type", "watch"}, {"on", watch_}, {"speed", speed_}});
-  if (player_ != 0) server_->Send(player_, note);
-  for (const serve::ConnectionId watcher : watchers_) server_->Send(watcher, note);
+  Broadcast(Dump({{"type", "watch"}, {"on", watch_}, {"speed", speed_}}));
+}
+
+const std::vector<serve::ConnectionId>& PageHost::Audience() {
+  audience_.clear();
+  if (player_ != 0) audience_.push_back(player_);
+  audience_.insert(audience_.end(), watchers_.begin(), watchers_.end());
+  return audience_;
+}
+
+void PageHost::Broadcast(const std::string& text) {
+  // A copy of its own: rare messages, and safe whatever a send sets off.
+  const std::vector<serve::ConnectionId> pages = Audience();
+  for (const serve::ConnectionId id : pages) server_->Send(id, text);
 }
 
 void PageHost::BeforeFrame() {
@@ -249,8 +260,7 @@ void PageHost::SendWorld() {
   std::string world = serve::EncodeWorldMessage();
   if (world == world_) return;
   world_ = std::move(world);
-  if (player_ != 0) server_->Send(player_, world_);
-  for (const serve::ConnectionId watcher : watchers_) server_->Send(watcher, world_);
+  Broadcast(world_);
 }
 
 void PageHost::SendFrames() {
@@ -258,8 +268,7 @@ void PageHost::SendFrames() {
   builder_.Build(model_);
   SendWorld();
   if (frames_.Update(model_)) ++sequence_;
-  SendFrame(player_);
-  for (const serve::ConnectionId watcher : watchers_) SendFrame(watcher);
+  for (const serve::ConnectionId id : Audience()) SendFrame(id);
 }
 
 void PageHost::SendFrame(serve::ConnectionId id) {

@@ -63,6 +63,12 @@ class PageHost final : public serve::ServerHandler {
   void SendWorld();
   /// The newest frame to one page, when it can take one.
   void SendFrame(serve::ConnectionId id);
+  /// The pages, the player first, copied: what a send sets off never changes the list a loop
+  /// walks. (The server tells of a close from the event loop, after the send has returned, so
+  /// the game goes to the background, which saves, outside any loop over the pages.)
+  const std::vector<serve::ConnectionId>& Audience();
+  /// `text` to every page.
+  void Broadcast(const std::string& text);
 
   /// What a page has been sent.
   struct Page {
@@ -79,6 +85,8 @@ class PageHost final : public serve::ServerHandler {
   serve::ConnectionId player_ = 0;
   /// Pages that watch, in the order they came: the first takes over when the player leaves.
   std::vector<serve::ConnectionId> watchers_;
+  /// Audience()'s copy, kept so that a frame to every page allocates nothing.
+  std::vector<serve::ConnectionId> audience_;
   std::unique_ptr<Bot> bot_;
   bool watch_ = false;
   float speed_ = 1.0f;
