@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a folder of src/ includes a header of a layer above it, or one of the engine's
-# internal headers from outside the engine; and when one of the program's rooms (src/app/*/)
+# internal headers from outside the engine; when the bot (app/bot) includes a mission, kit or
+# physics header; and when one of the program's rooms (src/app/*/)
 # includes a room above it or beside it, or a room the order does not know.
 # Order, lowest first; a layer may include itself and anything before it. Rooms listed in one
 # entry stand side by side: none of them includes another. The app's own top (main.cpp) comes
@@ -38,6 +39,11 @@ while IFS= read -r -d '' file; do
     # The engine's internals are for the engine's own sources.
     if [[ $inc == engine/internal/* && $rel != engine/* ]]; then
       echo "$rel includes $inc: engine/internal/ is for the engine's own sources"; status=1
+    elif [[ $rel == app/bot/* && ( $inc == mission/* || $inc == kits/* || $inc == *physics* ||
+            $inc == app/host/battlefield.h ) ]]; then
+      # The bot plays from what the screen shows (the screen model) and acts through the pointer
+      # router and the player's driver, as a person does.
+      echo "$rel includes $inc: the bot reads the screen model, not the mission, the kits or physics"; status=1
     elif [ "${order[$own]}" = core/codec ] && [ "${order[$r]}" != core/codec ]; then
       echo "$rel includes $inc: the codec uses the standard library only"; status=1
     elif [ "$r" -gt "$own" ]; then

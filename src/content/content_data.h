@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/bot_players.h"
 #include "core/codec/save_records.h"
 #include "core/game_events.h"
 #include "engine/math.h"
@@ -266,6 +267,8 @@ struct ContentData {
   TipsData tips;
   LabelsData labels;
   GameData game;
+  BotPlayersData botPlayers;
+  CurveData curve;
 };
 
 /// The data files, by name in the data folder.
@@ -280,6 +283,8 @@ constexpr std::string_view kRewards = "rewards.json";
 constexpr std::string_view kTips = "tips.json";
 constexpr std::string_view kLabels = "labels.json";
 constexpr std::string_view kGame = "game.json";
+constexpr std::string_view kBotPlayers = "players.json";
+constexpr std::string_view kCurve = "curve.json";
 }  // namespace content_files
 
 class ContentSource;

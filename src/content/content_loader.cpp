@@ -718,6 +718,10 @@ ContentData LoadContent(const ContentSource& source) {
   c.tips = ReadTips(source.Read(kTips));
   c.labels = ReadLabels(source.Read(kLabels));
   c.game = ReadGame(source.Read(kGame));
+  c.botPlayers = ReadBotPlayers(source.Read(kBotPlayers));
+  std::vector<int> levelsInSection;
+  for (const SectionData& section : c.sections.sections) levelsInSection.push_back(section.totalLevelsInSection);
+  c.curve = ReadCurve(source.Read(kCurve), c.botPlayers, levelsInSection);
   CheckLevels(c);
   CheckWeapons(c);
   CheckSounds(c);

@@ -150,6 +150,12 @@ struct ModelSoldier {
   /// Metres from the player, and degrees off the player's heading (right positive).
   float distance = 0.0f;
   float bearing = 0.0f;
+  /// Where a player aims on it: the middle of its head and of its body.
+  Vector3 head;
+  Vector3 body;
+  /// A living enemy that a straight line from the eye reaches before any cover: one the player
+  /// can see (and hit) from where the eye is now.
+  bool inSight = false;
   /// The controller, for commands that aim at it.
   Ref<Component> character;
 };

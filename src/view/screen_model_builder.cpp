@@ -31,21 +31,18 @@
 #include "kits/input/touch_look_area.h"
 #include "kits/input/touch_stick.h"
 #include "kits/links/text_with_links.h"
-#include "kits/pool/pool_manager.h"
-#include "kits/pool/spawn_pool.h"
 #include "kits/shooter/character_ai.h"
 #include "kits/shooter/character_damage.h"
 #include "kits/shooter/combat_log.h"
-#include "kits/shooter/dropped_gun.h"
 #include "kits/shooter/player_character.h"
 #include "kits/shooter/player_weapons.h"
 #include "kits/shooter/weapon_behavior.h"
 #include "mission/counter_terrorist_game_manager.h"
-#include "mission/enemy_pickup.h"
 #include "mission/time_manager.h"
 #include "mission/weapon_selection.h"
 #include "services/audio_manager.h"
 #include "view/screen_geometry.h"
+#include "view/world_query.h"
 
 namespace fieldops {
 
@@ -112,23 +109,6 @@ float Heading(const Transform& t) {
   return Mathf::Atan2(forward.x, forward.z) * Mathf::Rad2Deg;
 }
 
-const char* DropKindName(const GameObject& go) {
-  const EnemyPickup* pickup = go.GetComponent<EnemyPickup>();
-  if (pickup == nullptr) pickup = go.GetComponentInChildren<EnemyPickup>();
-  if (pickup == nullptr) return "drop";
-  switch (pickup->pickupType) {
-    case EnemyDeathPickupType::COINS:
-      return "coins";
-    case EnemyDeathPickupType::HEALTH:
-      return "health";
-    case EnemyDeathPickupType::AMMO:
-      return "ammo";
-    case EnemyDeathPickupType::NONE:
-      break;
-  }
-  return "drop";
-}
-
 /// The catalogue name of the gun in `slot`, or empty.
 std::string_view WeaponName(int slot) {
   GlobalGameManager* manager = GlobalGameManager::instance.get();
@@ -138,21 +118,6 @@ std::string_view WeaponName(int slot) {
     if (weapon && weapon->weaponID == slot && !weapon->isGrenade && weapon->weaponName) return *weapon->weaponName;
   }
   return {};
-}
-
-/// Calls `visit(object, spawnOrder)` for every copy pool `poolName` has handed out and that is
-/// in play.
-template <class Visit>
-void ForEachSpawned(std::string_view poolName, Visit visit) {
-  SpawnPool* pool = PoolManager::Get(poolName);
-  if (pool == nullptr) return;
-  for (const SpawnPool::PrefabPool& prefab : pool->prefabPools) {
-    for (std::size_t i = 0; i < prefab.instances.size(); ++i) {
-      if (i >= prefab.spawnedAt.size() || prefab.spawnedAt[i] == 0) continue;
-      GameObject* go = prefab.instances[i].get();
-      if (go != nullptr && go->activeInHierarchy()) visit(*go, prefab.spawnedAt[i]);
-    }
-  }
 }
 
 }  // namespace
@@ -439,9 +404,9 @@ void ScreenModelBuilder::BuildAudio(ScreenModel& model) {
 void ScreenModelBuilder::CollectSpawns() {
   spawned_.clear();
   const auto add = [this](GameObject& go, std::uint64_t spawn) { spawned_.push_back(Spawned{go.handle(), spawn}); };
-  ForEachSpawned("EnemiesPool", add);
-  ForEachSpawned("PickupsPool", add);
-  ForEachSpawned("DroppedGunsPool", add);
+  ForEachSpawned(kSoldierPool, add);
+  ForEachSpawned(kPickupPool, add);
+  ForEachSpawned(kDroppedGunPool, add);
 }
 
 std::uint64_t ScreenModelBuilder::IdFor(std::vector<IdEntry>& table, detail::ObjectHandle object) {
@@ -488,50 +453,48 @@ void ScreenModelBuilder::BuildWorld(ScreenModel& model) {
 
   CollectSpawns();
   world.soldiers.Clear();
-  for (const Ref<CharacterAI>& entry : CharacterAI::All()) {
-    CharacterAI* ai = entry.get();
-    if (ai == nullptr || !ai->gameObject().activeInHierarchy()) continue;
+  const Vector3 eyePoint = world.camera.position;
+  ForEachSoldier([&](CharacterAI& ai) {
     ModelSoldier& soldier = world.soldiers.Add();
-    soldier.id = IdFor(soldierIds_, ai->gameObject().handle());
-    soldier.side = ai->followOnUse ? SoldierSide::Companion : SoldierSide::Enemy;
-    const Transform& t = ai->transform();
+    soldier.id = IdFor(soldierIds_, ai.gameObject().handle());
+    soldier.side = ai.followOnUse ? SoldierSide::Companion : SoldierSide::Enemy;
+    const Transform& t = ai.transform();
     soldier.pose.position = t.position();
     soldier.pose.yaw = Heading(t);
     soldier.pose.pitch = 0.0f;
-    const CharacterDamage* record = ai->damageRecord();
+    const CharacterDamage* record = ai.damageRecord();
     soldier.health = record != nullptr ? record->hitPoints : 0.0f;
     soldier.maxHealth = record != nullptr ? record->maxHitPoints : 0.0f;
-    if (!ai->isAlive()) {
+    const bool alive = ai.isAlive();
+    if (!alive) {
       soldier.state = "dead";
-    } else if (ai->walking) {
+    } else if (ai.walking) {
       soldier.state = "walking";
-    } else if (ai->target) {
+    } else if (ai.target) {
       soldier.state = "attacking";
     } else {
       soldier.state = "idle";
     }
     measure(soldier.pose.position, soldier.distance, soldier.bearing);
-    soldier.character = ai;
-  }
+    soldier.head = AimPointOf(ai, AimPart::Head);
+    soldier.body = AimPointOf(ai, AimPart::Body);
+    // A body seen at either point is in sight: a player sees a head over low cover.
+    soldier.inSight = alive && soldier.side == SoldierSide::Enemy &&
+                      (InSight(eyePoint, ai, soldier.body) || InSight(eyePoint, ai, soldier.head));
+    soldier.character = &ai;
+  });
   ForgetUnseen(soldierIds_);
 
   world.drops.Clear();
-  const auto addDrop = [&](GameObject& go, std::uint64_t) {
+  ForEachDrop([&](GameObject& go, DropKind kind, int slot, std::uint64_t) {
     ModelDrop& drop = world.drops.Add();
     drop.id = IdFor(dropIds_, go.handle());
     drop.position = go.transform().position();
-    drop.weaponSlot = 0;
-    if (const DroppedGun* gun = go.GetComponentInChildren<DroppedGun>()) {
-      drop.kind = "gun";
-      drop.weaponSlot = gun->weaponNumber;
-    } else {
-      drop.kind = DropKindName(go);
-    }
+    drop.kind = DropKindName(kind);
+    drop.weaponSlot = slot;
     measure(drop.position, drop.distance, drop.bearing);
     drop.object = &go;
-  };
-  ForEachSpawned("PickupsPool", addDrop);
-  ForEachSpawned("DroppedGunsPool", addDrop);
+  });
   ForgetUnseen(dropIds_);
 
   const std::int64_t frame = Time::frameCount();

@@ -324,6 +324,8 @@ void World(Writer& w, const ModelWorld& world) {
     w.Number(s.distance);
     w.Key("bearing");
     w.Number(s.bearing);
+    w.Key("in_sight");
+    w.Bool(s.inSight);
     w.Close('}');
   }
   w.Close(']');

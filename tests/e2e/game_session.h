@@ -14,6 +14,8 @@
 #include "app/host/content_registrar.h"
 #include "app/host/game_host.h"
 #include "app/host/player_driver.h"
+#include "content/content_data.h"
+#include "content/content_source.h"
 #include "view/screen_model.h"
 #include "view/screen_model_builder.h"
 #include "core/global_game_data_asset.h"
@@ -37,7 +39,10 @@ class GameSession {
     runner_ = std::make_unique<CommandRunner>(*host_, driver_);
     host_->SetBeforeFrame([this] {
       runner_->BeforeFrame();
-      if (fighting_) fighter_.Act(driver_);
+      if (fighting_) {
+        builder_.Build(screen_);
+        fighter_->Act(screen_, driver_);
+      }
       driver_.BeforeFrame();
     });
     host_->Frame();
@@ -88,7 +93,7 @@ class GameSession {
 
   /// Lets the bot's fighter play the mission on screen until it ends (at most `seconds`).
   CounterTerroristGameManager::Outcome FightMission(double seconds = 900.0) {
-    fighter_.Reset();
+    fighter_->Reset();
     fighting_ = true;
     WaitUntil(
         [] {
@@ -104,6 +109,11 @@ class GameSession {
 
   bool Shows(std::string_view controlName) { return FindControlByName(runner_->Look(), controlName) != nullptr; }
 
+  static BotPlayer DefaultPlayer() {
+    const BotPlayersData players = LoadContent(ContentSource::BuiltIn()).botPlayers;
+    return *players.Find(players.defaultPlayer);
+  }
+
   static GlobalGameDataAsset& Profile() { return *GlobalGameManager::instance->globalData; }
   static LevelDataAsset& Levels() { return *GlobalGameManager::instance->levelData; }
   static WeaponDataAsset& Weapons() { return *GlobalGameManager::instance->weaponData; }
@@ -112,7 +122,10 @@ class GameSession {
   std::unique_ptr<GameHost> host_;
   PlayerDriver driver_;
   std::unique_ptr<CommandRunner> runner_;
-  BotFighter fighter_{1};
+  ScreenModelBuilder builder_;
+  ScreenModel screen_;
+  /// The player the balance is made for (players.json's default).
+  std::unique_ptr<BotFighter> fighter_ = std::make_unique<BotFighter>(1, DefaultPlayer());
   bool fighting_ = false;
 };
 

@@ -1,5 +1,6 @@
 // Draws the report's charts from the figures embedded in the page (the tables beside them are
-// already in the page). Every chart names its sample counts: in its title, on each level's
+// already in the page); the written curve, where there is one, is drawn dashed over the measured
+// win rates. Every chart names its sample counts: in its title, on each level's
 // label and in its tooltips. Sets window.reportDrawn to the number of charts drawn when done.
 (function () {
   "use strict";
@@ -28,34 +29,51 @@
   };
 
   data.groups.forEach((group, g) => {
-    // The curve: every section's win rate per level in one chart.
-    const maxLevel = Math.max(0, ...group.sections.flatMap((s) => s.levels.map((l) => l.level)));
-    const levelsAxis = Array.from({ length: maxLevel + 1 }, (_, i) => "L" + i);
+    // The curve: every section's win rate by bands of five levels (a band's rate stands on its
+    // count, where one level's few missions would swing to 0 or 1), the written curve dashed over
+    // it in the same colour.
+    const bandsOf = (section) => group.bands.filter((b) => b.section === section);
+    const maxBands = Math.max(0, ...group.sections.map((s) => bandsOf(s.section).length));
+    const bandAxis = Array.from({ length: maxBands }, (_, i) => `L${i * 5}–${i * 5 + 4}`);
+    const datasets = [];
+    group.sections.forEach((s, i) => {
+      const colour = palette[i % palette.length];
+      const bands = bandsOf(s.section);
+      datasets.push({
+        label: `section ${s.section} measured (n=${s.played})`,
+        data: bandAxis.map((_, b) => (bands[b] && bands[b].played > 0 ? bands[b].measured : null)),
+        counts: bandAxis.map((_, b) => (bands[b] ? bands[b].played : 0)),
+        borderColor: colour,
+        backgroundColor: colour,
+        spanGaps: false,
+        pointRadius: 3,
+      });
+      if (bands.some((b) => b.written !== null)) {
+        datasets.push({
+          label: `section ${s.section} written`,
+          data: bandAxis.map((_, b) => (bands[b] ? bands[b].written : null)),
+          borderColor: colour,
+          backgroundColor: colour,
+          borderDash: [6, 4],
+          borderWidth: 1.5,
+          pointRadius: 0,
+        });
+      }
+    });
     draw(`g${g}-curve`, {
       type: "line",
-      data: {
-        labels: levelsAxis,
-        datasets: group.sections.map((s, i) => {
-          const byLevel = new Map(s.levels.map((l) => [l.level, l]));
-          return {
-            label: `section ${s.section} (n=${s.played})`,
-            data: levelsAxis.map((_, level) => (byLevel.has(level) ? byLevel.get(level).winRate : null)),
-            borderColor: palette[i % palette.length],
-            backgroundColor: palette[i % palette.length],
-            spanGaps: true,
-            pointRadius: 2,
-          };
-        }),
-      },
+      data: { labels: bandAxis, datasets },
       options: {
         scales: { y: { min: 0, max: 1, title: { display: true, text: "win rate" } } },
         plugins: {
           tooltip: {
             callbacks: {
               label: (item) => {
-                const s = group.sections[item.datasetIndex];
-                const l = s.levels.find((x) => "L" + x.level === item.label);
-                return `section ${s.section}: ${pct(item.raw)} of ${l ? l.played : 0} missions`;
+                const set = item.dataset;
+                if (item.raw === null) return `${set.label}: –`;
+                return set.counts
+                  ? `${set.label.replace(/ \(n=.*/, "")}: ${pct(item.raw)} of ${set.counts[item.dataIndex]} missions`
+                  : `${set.label}: ${pct(item.raw)}`;
               },
             },
           },
@@ -67,12 +85,25 @@
       const id = `g${g}-s${s.section}`;
       const levels = s.levels;
       const labels = levelLabels(levels);
+      const winSets = [{ type: "bar", label: "measured", data: levels.map((l) => l.winRate), backgroundColor: "#1f6fb2", order: 2 }];
+      if (s.written.length > 0) {
+        winSets.push({
+          type: "line",
+          label: "written",
+          data: levels.map((l) => (l.level < s.written.length ? s.written[l.level] : null)),
+          borderColor: "#d2691e",
+          backgroundColor: "#d2691e",
+          borderDash: [6, 4],
+          pointRadius: 0,
+          order: 1,
+        });
+      }
       draw(`${id}-win`, {
         type: "bar",
-        data: { labels, datasets: [{ label: "win rate", data: levels.map((l) => l.winRate), backgroundColor: "#1f6fb2" }] },
+        data: { labels, datasets: winSets },
         options: {
           scales: { y: { min: 0, max: 1 } },
-          plugins: { legend: { display: false }, tooltip: countTooltip(levels) },
+          plugins: { legend: { display: s.written.length > 0 }, tooltip: countTooltip(levels) },
         },
       });
       draw(`${id}-time`, {

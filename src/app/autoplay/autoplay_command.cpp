@@ -22,6 +22,8 @@
 #include "app/host/player_driver.h"
 #include "app/host/program_identity.h"
 #include "app/host/readouts.h"
+#include "content/content_data.h"
+#include "content/content_source.h"
 #include "core/global_game_data_asset.h"
 #include "core/global_game_manager.h"
 #include "engine/storage.h"
@@ -83,6 +85,7 @@ AutoplayResult PlayAutoplay(GameHost& host, const AutoplayOptions& options, std:
     PlayerDriver driver;
     BotOptions botOptions;
     botOptions.upgrades = options.upgrades;
+    botOptions.player = options.player;
     botOptions.seed = options.host.seed;
     botOptions.route = options.route;
     botOptions.section = options.section;
@@ -97,7 +100,7 @@ AutoplayResult PlayAutoplay(GameHost& host, const AutoplayOptions& options, std:
       host.Frame();
       if (const MissionRecord* ended = bot.AfterFrame()) {
         if (options.missionsOut != nullptr) {
-          const MissionLogEntry entry{options.host.seed, *ended, options.version, options.content};
+          const MissionLogEntry entry{options.host.seed, *ended, options.version, options.content, options.player.name};
           *options.missionsOut << MissionLogLine(entry) << '\n' << std::flush;
         }
         // A player switching apps after each mission; going to the background saves.
@@ -221,6 +224,7 @@ void RegisterAutoplayCommand(CLI::App& app, int& exitCode) {
     std::string missionsOut;
     bool noAds = false;
     bool noUpgrades = false;
+    std::string profile;
   };
   auto args = std::make_shared<Args>();
   CLI::App* autoplay = app.add_subcommand("autoplay", "Let the bot play missions from the current save");
@@ -252,6 +256,9 @@ void RegisterAutoplayCommand(CLI::App& app, int& exitCode) {
   autoplay->add_option("--missions-out", args->missionsOut, "write one JSON line per mission to FILE");
   autoplay->add_flag("--no-ads", args->noAds, "play without the ad service");
   autoplay->add_flag("--no-upgrades", args->noUpgrades, "buy no unlocks or upgrades (grenades still)");
+  autoplay->add_option("--profile", args->profile,
+                       "the kind of player the bot plays as (players.json: weak, average, strong; default: its "
+                       "\"default\")");
   autoplay->callback([args, &exitCode] {
     std::uint32_t firstSeed = args->seed;
     std::uint32_t lastSeed = args->seed;
@@ -265,6 +272,23 @@ void RegisterAutoplayCommand(CLI::App& app, int& exitCode) {
     if (static_cast<std::uint64_t>(lastSeed) - firstSeed + 1 > kMaxSweepSeeds) {
       std::cerr << "fieldops: --seeds: at most " << kMaxSweepSeeds << " seeds in one sweep\n";
       exitCode = 2;
+      return;
+    }
+    // The player, from the content played: a name it does not know is refused before anything runs.
+    BotPlayer player;
+    try {
+      const BotPlayersData players = LoadContent(ContentSource::Folder(args->contentDir)).botPlayers;
+      const std::string& name = args->profile.empty() ? players.defaultPlayer : args->profile;
+      const BotPlayer* found = players.Find(name);
+      if (found == nullptr) {
+        std::cerr << "fieldops: --profile: no player '" << name << "' (players.json has " << players.Names() << ")\n";
+        exitCode = 2;
+        return;
+      }
+      player = *found;
+    } catch (const std::exception& error) {
+      std::cerr << "fieldops: " << error.what() << '\n';
+      exitCode = 1;
       return;
     }
     std::ofstream missionsFile;
@@ -305,6 +329,7 @@ void RegisterAutoplayCommand(CLI::App& app, int& exitCode) {
       }
       if (args->noAds) options.workerArgs.push_back("--no-ads");
       if (args->noUpgrades) options.workerArgs.push_back("--no-upgrades");
+      options.workerArgs.insert(options.workerArgs.end(), {"--profile", player.name});
       options.missionsOut = missionsOut;
       options.progressBar = progressBar;
       SweepResult result;
@@ -332,6 +357,7 @@ void RegisterAutoplayCommand(CLI::App& app, int& exitCode) {
     options.host.simulatedRewardClock = true;
     options.missions = args->missions;
     options.upgrades = !args->noUpgrades;
+    options.player = player;
     if (args->campaign) options.route = BotRoute::Campaign;
     if (args->section >= 0) {
       options.route = BotRoute::Fixed;

@@ -5,7 +5,7 @@
 //
 //   fieldops autoplay [--data-dir DIR] [--missions N] [--seed N | --seeds A..B [--jobs N]]
 //                     [--campaign | --section S --level L] [--missions-out FILE]
-//                     [--no-ads] [--no-upgrades]
+//                     [--no-ads] [--no-upgrades] [--profile NAME]
 //
 // One seed plays from the save in the data folder and keeps what it earns there, as a player
 // would; after every mission the application goes to the background and back (which saves).
@@ -35,6 +35,8 @@ struct AutoplayOptions {
   HostOptions host;
   int missions = 10;
   bool upgrades = true;
+  /// Who the bot plays as.
+  BotPlayer player;
   BotRoute route = BotRoute::Newest;
   int section = 0;
   int level = 0;

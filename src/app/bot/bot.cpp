@@ -22,9 +22,6 @@
 #include "frontend/main_menu_manager.h"
 #include "frontend/section_item.h"
 #include "frontend/weapon_selection_manager.h"
-#include "kits/shooter/player_character.h"
-#include "mission/counter_terrorist_game_manager.h"
-#include "mission/time_manager.h"
 #include "services/user_consent_manager.h"
 #include "view/control_press.h"
 #include "view/screen_model_builder.h"
@@ -35,10 +32,8 @@ namespace {
 
 /// Frames a thumb takes between two presses: each screen has had its first frame by then.
 constexpr int kPressCooldown = 3;
-/// The bot keeps this many grenades in the profile when it can pay for them.
-constexpr int kGrenadeTarget = 15;
-/// Upgrade presses per visit of the weapon selection (each press upgrades up to four stats).
-constexpr int kUpgradesPerVisit = 8;
+/// The scene of a mission.
+constexpr std::string_view kMissionScene = "Gameplay";
 
 bool Showing(const GameObject* go) { return go != nullptr && go->activeInHierarchy(); }
 bool Showing(const Ref<GameObject>& go) { return Showing(go.get()); }
@@ -114,7 +109,22 @@ T* Cached(Ref<T>& cache) {
 }  // namespace
 
 Bot::Bot(PlayerDriver& driver, const BotOptions& options)
-    : driver_(driver), options_(options), fighter_(options.seed) {}
+    : driver_(driver), options_(options), fighter_(options.seed, options.player) {}
+
+const ModelControl* Bot::Shown(std::string_view name) const {
+  for (const ModelControl& control : screen_.controls) {
+    if (control.name == name && control.enabled && control.coveredBy.empty()) return &control;
+  }
+  return nullptr;
+}
+
+bool Bot::PressShown(std::string_view name) {
+  const ModelControl* control = Shown(name);
+  if (control == nullptr || !PressModelControl(*control).ok) return false;
+  cooldown_ = kPressCooldown;
+  idleFrames_ = 0;
+  return true;
+}
 
 bool Bot::Press(Button* button) {
   if (button == nullptr || !button->AcceptsInput()) return false;
@@ -139,11 +149,9 @@ Button* Bot::FindButton(const GameObject* root, std::initializer_list<const char
 }
 
 std::string Bot::Describe() const {
-  std::string what = "scene '" + SceneManager::GetActiveScene().name + "'";
-  ScreenModel screen;
-  ScreenModelBuilder().Build(screen);
+  std::string what = "scene '" + screen_.scene + "'";
   int shown = 0;
-  for (const ModelControl& control : screen.controls) {
+  for (const ModelControl& control : screen_.controls) {
     if (!control.enabled || shown == 8) continue;
     what += shown++ == 0 ? ", controls: " : ", ";
     what += control.label;
@@ -160,12 +168,12 @@ bool Bot::ShoppingWorthwhile() const {
     if (!w || !w->weaponUpgradeSettings) continue;
     const WeaponUpgradeSettings& s = *w->weaponUpgradeSettings;
     if (w->isGrenade) {
-      if (profile->GetCurrentGrenades() < kGrenadeTarget && coins >= s.price) return true;
-    } else if (options_.upgrades && w->locked && coins > s.price) {
+      if (profile->GetCurrentGrenades() < options_.player.grenadeStock && coins >= s.price) return true;
+    } else if (unlocks() && w->locked && coins > s.price) {
       return true;
     }
   }
-  if (options_.upgrades) {
+  if (upgradesPerVisit() > 0) {
     const int carried = BestOpenGun(weapons->weapons);
     if (carried >= 0) {
       const Weapon& w = *weapons->weapons[static_cast<std::size_t>(carried)];
@@ -180,8 +188,8 @@ bool Bot::ShoppingWorthwhile() const {
 
 void Bot::BeforeFrame() {
   ++idleFrames_;
-  if (CounterTerroristGameManager* mission = CounterTerroristGameManager::instance.get()) {
-    (void)mission;
+  builder_.Build(screen_);
+  if (screen_.scene == kMissionScene && screen_.inMission) {
     Mission();
     return;
   }
@@ -196,10 +204,10 @@ void Bot::BeforeFrame() {
 }
 
 const MissionRecord* Bot::AfterFrame() {
-  CounterTerroristGameManager* mission = CounterTerroristGameManager::instance.get();
-  if (mission == nullptr || !inMission_ || recorded_) return nullptr;
-  if (mission->outcome() == CounterTerroristGameManager::Outcome::Running) return nullptr;
-  RecordEnd(*mission);
+  if (!inMission_ || recorded_) return nullptr;
+  builder_.Build(screen_);
+  if (!screen_.inMission || screen_.hud.outcome == "running") return nullptr;
+  RecordEnd();
   RouteMissionEnded(current_);
   missions_.push_back(current_);
   recorded_ = true;
@@ -276,11 +284,11 @@ void Bot::WeaponShop() {
       if (shown != nullptr && shown->weaponUpgradeSettings) {
         const int price = shown->weaponUpgradeSettings->price;
         if (shown->isGrenade) {
-          if (profile->GetCurrentGrenades() < kGrenadeTarget && profile->GetCurrentCoins() >= price &&
+          if (profile->GetCurrentGrenades() < options_.player.grenadeStock && profile->GetCurrentCoins() >= price &&
               Press(ui.addGrenadesButton.get())) {
             return;
           }
-        } else if (options_.upgrades && shown->locked && profile->GetCurrentCoins() > price &&
+        } else if (unlocks() && shown->locked && profile->GetCurrentCoins() > price &&
                    Press(ui.unlockByCoinsButton.get())) {
           return;
         }
@@ -298,7 +306,7 @@ void Bot::WeaponShop() {
       }
     }
     const Weapon* shown = shop->weapon.get();
-    if (options_.upgrades && shopUpgrades_ < kUpgradesPerVisit && shown != nullptr && !shown->isGrenade &&
+    if (shopUpgrades_ < upgradesPerVisit() && shown != nullptr && !shown->isGrenade &&
         !shown->locked && shown->weaponUpgradeSettings && !shown->weaponUpgradeSettings->GetIfUpgraded() &&
         profile->GetCurrentCoins() >= shown->weaponUpgradeSettings->upgradePrice &&
         Press(ui.upgradeWeaponButton.get())) {
@@ -406,18 +414,18 @@ void Bot::LevelList() {
 }
 
 void Bot::Mission() {
-  CounterTerroristGameManager* mission = CounterTerroristGameManager::instance.get();
-  if (mission->GetInstanceID() != missionId_ || !inMission_) {
+  const ModelHud& hud = screen_.hud;
+  const bool running = hud.outcome == "running";
+  if (!inMission_ || (recorded_ && running)) {
     // A new mission scene (also a restart, which builds the scene again).
-    missionId_ = mission->GetInstanceID();
     inMission_ = true;
     recorded_ = false;
-    RecordStart(*mission);
-    fighter_.Reset();
+    RecordStart();
+    fighter_.Reset(current_.weapon);
     driver_.ReleaseAll();
     shopVisited_ = false;
   }
-  if (mission->outcome() != CounterTerroristGameManager::Outcome::Running) {
+  if (!running) {
     if (cooldown_ > 0) {
       --cooldown_;
       return;
@@ -428,38 +436,33 @@ void Bot::Mission() {
   idleFrames_ = 0;
   RecordFrame();
   if (cooldown_ > 0) --cooldown_;
-  GameplayUI& ui = mission->gameplayUI;
-  if (cooldown_ == 0 && Showing(ui.pausePanel)) {
-    Press(ui.resumeButton.get());
+  if (cooldown_ == 0 && hud.paused) {
+    PressShown("Resume");
     return;
   }
-  if (TimeManager* clock = TimeManager::instance.get(); cooldown_ == 0 && clock != nullptr && Showing(clock->getExtraTimePanel)) {
-    Press(FindButton(clock->getExtraTimePanel.get(), {"no", "skip", "close"}, false));
-    return;
-  }
-  fighter_.Act(driver_);
+  // The offer of extra time is turned down: the clock's verdict stands.
+  if (cooldown_ == 0 && PressShown("NoExtraTime")) return;
+  fighter_.Act(screen_, driver_);
 }
 
 void Bot::EndScreens() {
-  CounterTerroristGameManager* mission = CounterTerroristGameManager::instance.get();
-  GameplayUI& ui = mission->gameplayUI;
-  if (Showing(ui.modeUnlockPopup)) {
+  if (Shown("ModeChange") != nullptr || (Shown("Close") != nullptr && Shown("Next") == nullptr)) {
     // A new section is open: go and play it, unless the route stays in this one.
-    if (options_.route != BotRoute::Newest && Press(ui.nextLevel.get())) return;
-    if (!Press(ui.nextMode.get())) Press(ui.nextLevel.get());
-  } else if (Showing(ui.rateUsPanel)) {
-    Press(ui.rateUsNoButton.get());
-  } else if (Showing(ui.levelCompletePanel)) {
-    if (ShoppingWorthwhile() && Press(FirstAccepting(ui.homeButtons))) return;
+    if (options_.route != BotRoute::Newest && PressShown("Close")) return;
+    if (!PressShown("ModeChange")) PressShown("Close");
+  } else if (Shown("RateNo") != nullptr) {
+    PressShown("RateNo");
+  } else if (screen_.hud.outcome == "completed" && Shown("Next") != nullptr) {
+    if (ShoppingWorthwhile() && PressShown("Home")) return;
     if (!missions_.empty() && RouteLeavesAfterWin(missions_.back())) {
       // The same level again straight away, or the menu to choose the next section.
-      if (options_.route == BotRoute::Fixed && Press(FirstAccepting(ui.restartButtons))) return;
-      Press(FirstAccepting(ui.homeButtons));
+      if (options_.route == BotRoute::Fixed && PressShown("Restart")) return;
+      PressShown("Home");
       return;
     }
-    Press(ui.nextLevelButton.get());
-  } else if (Showing(ui.levelFailedPanel)) {
-    if (!Press(FirstAccepting(ui.homeButtons))) Press(FirstAccepting(ui.restartButtons));
+    PressShown("Next");
+  } else if (screen_.hud.outcome == "failed") {
+    if (!PressShown("Home")) PressShown("Restart");
   }
 }
 
@@ -523,36 +526,40 @@ void Bot::RouteMissionEnded(const MissionRecord& ended) {
 
 // --- The record ---
 
-void Bot::RecordStart(const CounterTerroristGameManager& mission) {
+void Bot::RecordStart() {
+  const ModelHud& hud = screen_.hud;
   current_ = MissionRecord{};
-  current_.section = mission.levelDetails ? mission.levelDetails->sectionNum : 0;
-  current_.level = mission.levelDetails ? mission.levelDetails->levelNum : 0;
+  current_.section = hud.section - 1;
+  current_.level = hud.level - 1;
+  // The gun chosen on the weapon screen (the mission starts with another in hand).
   GlobalGameManager* game = Game();
-  if (game != nullptr && game->equippedWeapon) current_.weapon = game->equippedWeapon->weaponName.value_or("");
+  current_.weapon = game != nullptr && game->equippedWeapon ? game->equippedWeapon->weaponName.value_or("")
+                                                             : hud.weapon.name;
   lastHitPoints_ = -1.0f;
+  coinsBefore_ = -1;
 }
 
 void Bot::RecordFrame() {
-  const PlayerCharacter* player = PlayerCharacter::current();
-  if (player == nullptr) return;
-  const float hitPoints = std::max(player->hitPoints, 0.0f);
+  const float hitPoints = std::max(screen_.hud.health, 0.0f);
   if (lastHitPoints_ >= 0.0f && hitPoints < lastHitPoints_) current_.damageTaken += lastHitPoints_ - hitPoints;
   lastHitPoints_ = hitPoints;
+  coinsBefore_ = screen_.coins;
 }
 
-void Bot::RecordEnd(const CounterTerroristGameManager& mission) {
+void Bot::RecordEnd() {
+  // The pay-out: what the end of the mission added to the coins on the screen.
+  current_.coins = screen_.coins >= 0 && coinsBefore_ >= 0 ? std::max(screen_.coins - coinsBefore_, 0) : 0;
   RecordFrame();
-  current_.won = mission.outcome() == CounterTerroristGameManager::Outcome::Completed;
-  const TimeManager* clock = TimeManager::instance.get();
-  current_.timeLeft = clock != nullptr ? clock->levelTime : 0.0f;
-  current_.coins = mission.coinsEarned;
-  current_.kills = mission.totalKills;
-  current_.headShots = mission.totalHeadShots;
+  const ModelHud& hud = screen_.hud;
+  current_.won = hud.outcome == "completed";
+  current_.timeLeft = hud.timeLeft;
+  current_.kills = hud.kills;
+  current_.headShots = hud.headShots;
   if (current_.won) {
     current_.cause = LossCause::None;
-  } else if (const PlayerCharacter* player = PlayerCharacter::current(); player != nullptr && player->dead) {
+  } else if (hud.dead) {
     current_.cause = LossCause::Death;
-  } else if (clock != nullptr && clock->levelTime <= 1.0f) {
+  } else if (hud.timeLeft <= 1.0f) {
     // The clock fails the mission once its last second is left.
     current_.cause = LossCause::Time;
   } else {

@@ -17,10 +17,14 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/bot/bot_fighter.h"
 #include "app/records/mission_record.h"
+#include "content/bot_players.h"
+#include "view/screen_model.h"
+#include "view/screen_model_builder.h"
 #include "engine/object.h"
 
 namespace fieldops {
@@ -46,8 +50,10 @@ enum class BotRoute {
 };
 
 struct BotOptions {
-  /// Unlock and upgrade weapons (grenades are bought either way).
+  /// Unlock and upgrade weapons as the player does (grenades are bought either way).
   bool upgrades = true;
+  /// Who plays: quickness, steadiness and what it buys.
+  BotPlayer player;
   /// Seeds the bot's own choices (strafing, unsticking).
   std::uint32_t seed = 0;
   BotRoute route = BotRoute::Newest;
@@ -110,22 +116,29 @@ class Bot {
   /// Marks the route's progress after a mission.
   void RouteMissionEnded(const MissionRecord& ended);
 
-  // The record: what a mission is noted with as it starts, runs and ends.
-  void RecordStart(const class CounterTerroristGameManager& mission);
+  // The record: what a mission is noted with as it starts, runs and ends, as the screen shows it.
+  void RecordStart();
   void RecordFrame();
-  void RecordEnd(const class CounterTerroristGameManager& mission);
+  void RecordEnd();
+  /// The shown, uncovered control named `name`, or null.
+  const ModelControl* Shown(std::string_view name) const;
+  /// Presses it; then waits a few frames. True when pressed.
+  bool PressShown(std::string_view name);
+  bool unlocks() const { return options_.upgrades && options_.player.unlocks; }
+  int upgradesPerVisit() const { return options_.upgrades ? options_.player.upgradesPerVisit : 0; }
 
   PlayerDriver& driver_;
   BotOptions options_;
   BotFighter fighter_;
 
+  ScreenModelBuilder builder_;
+  ScreenModel screen_;
   int cooldown_ = 0;
   std::int64_t idleFrames_ = 0;
   std::vector<MissionRecord> missions_;
   MissionRecord current_;
   bool inMission_ = false;
   bool recorded_ = false;
-  std::int64_t missionId_ = 0;  // the mission manager of the scene being played
   bool levelChosen_ = false;
   // The weapon shop's visit: browsing steps done, the plan reached.
   int shopSteps_ = 0;
@@ -146,6 +159,8 @@ class Bot {
   std::vector<bool> sectionsFinished_;
   // The record's state: the player's hit points as last seen.
   float lastHitPoints_ = -1.0f;
+  /// The coins shown in the mission's last running frame: the pay-out is what the end adds.
+  int coinsBefore_ = -1;
 };
 
 }  // namespace fieldops

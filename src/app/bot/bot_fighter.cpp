@@ -1,43 +1,51 @@
 #include "app/bot/bot_fighter.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/host/player_driver.h"
-#include "engine/button.h"
-#include "engine/game_object.h"
-#include "engine/image.h"
-#include "engine/physics.h"
-#include "engine/transform.h"
-#include "kits/shooter/character_ai.h"
-#include "kits/shooter/player_character.h"
-#include "kits/shooter/player_weapons.h"
-#include "kits/shooter/weapon_behavior.h"
-#include "mission/counter_terrorist_game_manager.h"
-#include "mission/weapon_selection.h"
 #include "view/control_press.h"
+#include "view/screen_model.h"
 
 namespace fieldops {
 
 namespace {
 
-constexpr int kRetargetFrames = 10;
-constexpr int kSightFrames = 5;
-constexpr int kDropFrames = 15;
-constexpr int kWeaponFrames = 30;
-constexpr int kStuckFrames = 30;
-constexpr int kGrenadeCooldownFrames = 240;
+constexpr int kFrames = 60;  // frames per simulated second
+/// How often the sights drift anew, and how often a walk is planned again.
+constexpr int kDriftFrames = kFrames / 2;
+constexpr int kReplanFrames = kFrames;
+/// A place it saw an enemy last is worth walking to for this long.
+constexpr int kLastSeenFrames = 8 * kFrames;
+/// Firing this long at a target whose health does not move means the shots fall short.
+constexpr int kFutileFiringFrames = 2 * kFrames;
+constexpr float kNearestEngage = 8.0f;
+constexpr float kFarthestEngage = 45.0f;
+/// Drops further than this are left lying.
+constexpr float kDropReach = 40.0f;
 
-/// What a weapon is worth in hand: damage per second while it has rounds.
-float Worth(const WeaponBehavior* weapon) {
-  if (weapon == nullptr || weapon->bulletsLeft + weapon->ammo <= 0) return 0.0f;
-  const float rate = weapon->secondsBetweenShots > 0.05f ? weapon->secondsBetweenShots : 0.05f;
-  float worth = static_cast<float>(weapon->damage * weapon->pellets) / rate;
-  // Blasts near the player are a risk the bot does not judge well.
-  if (weapon->fireMode == WeaponBehavior::FireMode::Explosive) worth *= 0.5f;
-  return worth;
+float Heading(Vector3 from, Vector3 to) { return Mathf::Atan2(to.x - from.x, to.z - from.z) * Mathf::Rad2Deg; }
+
+float FlatDistance(Vector3 a, Vector3 b) {
+  const float dx = a.x - b.x;
+  const float dz = a.z - b.z;
+  return Mathf::Sqrt(dx * dx + dz * dz);
+}
+
+bool Alive(const ModelSoldier& s) { return s.side == SoldierSide::Enemy && s.state != "dead"; }
+
+/// The shown, uncovered control named `name`, or null.
+const ModelControl* Control(const ScreenModel& screen, std::string_view name) {
+  for (const ModelControl& c : screen.controls) {
+    if (c.name == name && c.enabled && c.coveredBy.empty()) return &c;
+  }
+  return nullptr;
 }
 
 }  // namespace
 
-BotFighter::BotFighter(std::uint32_t seed) : rng_(0x9e3779b97f4a7c15ull ^ seed) {}
+BotFighter::BotFighter(std::uint32_t seed, const BotPlayer& player)
+    : player_(player), rng_(0x9e3779b97f4a7c15ull ^ seed) {}
 
 std::uint32_t BotFighter::NextRandom() {
   // xorshift64*: small, fast, and the same on every machine.
@@ -47,231 +55,308 @@ std::uint32_t BotFighter::NextRandom() {
   return static_cast<std::uint32_t>((rng_ * 0x2545F4914F6CDD1Dull) >> 32);
 }
 
-void BotFighter::Reset() {
-  target_ = nullptr;
-  visible_ = false;
+float BotFighter::NextSigned() { return static_cast<float>(NextRandom() % 20001u) / 10000.0f - 1.0f; }
+
+void BotFighter::Reset(std::string carried) {
+  carried_ = std::move(carried);
+  weaponTries_ = 0;
   frame_ = 0;
-  retargetIn_ = 0;
-  grenadeCooldown_ = 0;
-  weaponCheckIn_ = 0;
-  sidestep_ = 0.0f;
-  sidestepFrames_ = 0;
-  stuckCheckIn_ = kStuckFrames;
+  targetId_ = 0;
+  reactAt_ = 0;
+  seenAny_ = false;
+  lastSeenFrame_ = -1000000;
+  yawDrift_ = pitchDrift_ = 0.0f;
+  driftAt_ = 0;
+  targetHealth_ = 0.0f;
+  firingFrames_ = 0;
+  engageRange_ = kFarthestEngage;
+  covering_ = false;
+  coverUntil_ = coverAgainAt_ = 0;
+  walking_ = false;
+  plannedAt_ = -1000000;
+  strafe_ = 0.0f;
+  strafeUntil_ = 0;
+  stuckCheckAt_ = 0;
+  unstickUntil_ = 0;
   movingWanted_ = false;
+  grenadeAgainAt_ = 0;
+  weaponPressAt_ = 0;
+  std::fill(std::begin(magazine_), std::end(magazine_), 0);
+  // The mesh of the mission about to be played is laid over the grid at its first frame.
+  navTried_ = false;
+  nav_.Clear();
 }
 
-bool BotFighter::CanSee(const CharacterAI& target, AimPart part) const {
-  const PlayerCharacter* player = field_.player();
-  if (player == nullptr) return false;
-  const Vector3 origin = player->aimOrigin();
-  const Vector3 to = Battlefield::AimPoint(target, part) - origin;
-  const float distance = to.magnitude();
-  if (distance < 1e-3f) return true;
-  RaycastHit hit;
-  if (!Physics::Raycast(origin, to * (1.0f / distance), hit, distance + 1.0f, Physics::kDefaultRaycastLayers,
-                        QueryTriggerInteraction::Ignore)) {
-    return false;
-  }
-  const GameObject* go = hit.gameObject();
-  return go != nullptr && go->GetComponentInParent<CharacterAI>(true) == &target;
+void BotFighter::DrawAimDrift() {
+  // A point in a disc of the aim error's radius, more often near its middle.
+  const float r = player_.aimError * Mathf::Sqrt(static_cast<float>(NextRandom() % 10001u) / 10000.0f);
+  const float a = static_cast<float>(NextRandom() % 36000u) / 100.0f * Mathf::Deg2Rad;
+  yawDrift_ = r * std::cos(a);
+  pitchDrift_ = r * std::sin(a);
+  driftAt_ = frame_ + kDriftFrames;
 }
 
-void BotFighter::ChooseTarget() {
-  // Nearest enemy in sight; failing that the nearest one, to walk toward.
-  const CharacterAI* current = target_.get();
-  target_ = nullptr;
-  for (const Contact& enemy : field_.enemies()) {
-    CharacterAI* ai = enemy.character.get();
-    if (ai == nullptr) continue;
-    const AimPart part = enemy.distance < kHeadAimRange ? AimPart::Head : AimPart::Body;
-    if (CanSee(*ai, part)) {
-      target_ = ai;
-      visible_ = true;
-      return;
-    }
-  }
-  visible_ = false;
-  // Keep walking toward the one we had, so the bot does not dither between two hidden enemies.
-  for (const Contact& enemy : field_.enemies()) {
-    if (enemy.character.get() == current) {
-      target_ = enemy.character;
-      return;
-    }
-  }
-  if (!field_.enemies().empty()) target_ = field_.enemies().front().character;
+float BotFighter::TurnToward(const ScreenModel& screen, PlayerDriver& driver, Vector3 point, float yawDrift,
+                             float pitchDrift) {
+  const ModelPose& eye = screen.world.camera;
+  const Vector3 to = point - eye.position;
+  const float flat = Mathf::Sqrt(to.x * to.x + to.z * to.z);
+  const float yawError = Mathf::WrapAngle(Heading(eye.position, point) + yawDrift - eye.yaw);
+  // The pitch grows looking down.
+  const float wantedPitch = -Mathf::Atan2(to.y, flat) * Mathf::Rad2Deg + pitchDrift;
+  const float pitchError = wantedPitch - eye.pitch;
+  const float remaining = Mathf::Sqrt(yawError * yawError + pitchError * pitchError);
+  if (driver.turnLanding() || remaining < 1e-3f) return remaining;
+  // A swipe lands every other frame: each may turn two frames' worth.
+  const float most = player_.turnSpeed * 2.0f / kFrames;
+  const float scale = remaining > most ? most / remaining : 1.0f;
+  driver.Turn(yawError * scale, -pitchError * scale);
+  return remaining;
 }
 
-void BotFighter::ChooseWeapon() {
-  CounterTerroristGameManager* mission = field_.mission();
-  PlayerWeapons* weapons = field_.weapons();
-  WeaponSelection* loadout = mission != nullptr ? mission->gameplayUI.weaponSelection.get() : nullptr;
-  if (weapons == nullptr || loadout == nullptr || weapons->switching) return;
-  WeaponSelectionUIGP& ui = loadout->weaponSelectionUI;
-  float best = Worth(weapons->CurrentWeaponBehavior()) * 1.1f;
-  Button* choice = nullptr;
-  const std::pair<Image*, Button*> offers[] = {{ui.secondaryWeaponImage.get(), ui.secondaryWeaponButton.get()},
-                                               {ui.backupWeaponImage.get(), ui.backupWeaponButton.get()}};
-  for (const auto& [image, button] : offers) {
-    if (image == nullptr || button == nullptr || !button->AcceptsInput()) continue;
-    const int slot = ui.GetWeaponIndexFromSprite(image->sprite());
-    if (slot < 0 || slot == weapons->currentWeapon) continue;
-    const float worth = Worth(weapons->WeaponBehaviorAt(slot));
-    if (worth > best) {
-      best = worth;
-      choice = button;
-    }
-  }
-  if (choice != nullptr) PressWidget(*choice);
-}
-
-void BotFighter::WalkToward(PlayerDriver& driver, Vector3 point, float sideways) {
-  const PlayerCharacter* player = field_.player();
-  Vector3 to = point - player->transform().position();
+void BotFighter::WalkToward(const ScreenModel& screen, PlayerDriver& driver, Vector3 point, float sideways) {
+  const Vector3 at = screen.world.player.position;
+  Vector3 to = point - at;
   to.y = 0.0f;
   const float length = to.magnitude();
-  if (length < 1e-3f) {
+  if (length < 0.3f) {
     driver.SetMove(sideways, 0.0f);
     return;
   }
   to = to * (1.0f / length);
-  const float ahead = Vector3::Dot(to, player->transform().forward());
-  const float side = Vector3::Dot(to, player->transform().right());
-  driver.SetMove(Mathf::Clamp(side + sideways, -1.0f, 1.0f), ahead);
+  const float yaw = screen.world.player.yaw * Mathf::Deg2Rad;
+  const Vector3 forward{std::sin(yaw), 0.0f, std::cos(yaw)};
+  const Vector3 right{std::cos(yaw), 0.0f, -std::sin(yaw)};
+  if (frame_ < unstickUntil_) sideways += unstick_;
+  driver.SetMove(Mathf::Clamp(Vector3::Dot(to, right) + sideways, -1.0f, 1.0f), Vector3::Dot(to, forward));
   movingWanted_ = true;
 }
 
-void BotFighter::Fight(PlayerDriver& driver) {
-  CharacterAI* target = target_.get();
-  const Contact* contact = nullptr;
-  for (const Contact& enemy : field_.enemies()) {
-    if (enemy.character.get() == target) contact = &enemy;
-  }
-  if (target == nullptr || contact == nullptr) {
-    driver.SetFire(false);
-    return;
-  }
-  const PlayerCharacter* player = field_.player();
-  part_ = contact->distance < kHeadAimRange ? AimPart::Head : AimPart::Body;
-  if (driver.aimTarget() != target || driver.aimPart() != part_) driver.AimAt(*target, part_);
-  if (frame_ % kSightFrames == 0) visible_ = CanSee(*target, part_);
-
-  const WeaponBehavior* weapon = field_.weaponInHand();
-  const float range = weapon != nullptr ? weapon->range : 50.0f;
-  const Vector3 wanted = Battlefield::AimPoint(*target, part_) - player->aimOrigin();
-  const float error = Vector3::Angle(player->aimDirection(), wanted);
-  const float tolerance = Mathf::Max(1.0f, Mathf::Atan2(0.2f, contact->distance) * Mathf::Rad2Deg);
-  const bool switching = field_.weapons() != nullptr && field_.weapons()->switching;
-  driver.SetFire(visible_ && error <= tolerance && contact->distance <= range && !switching);
-
-  // Grenades into groups, from a safe distance.
-  if (const WeaponBehavior* grenades = field_.grenadeWeapon();
-      grenades != nullptr && grenades->ammo > 0 && grenadeCooldown_ == 0 && visible_ &&
-      contact->distance >= Mathf::Max(kGrenadeMin, grenades->blastRadius + 3.0f) &&
-      contact->distance <= kGrenadeMax) {
-    int near = 0;
-    for (const Contact& other : field_.enemies()) {
-      if (Vector3::Distance(other.position, contact->position) <= grenades->blastRadius) ++near;
-    }
-    if (near >= 2) {
-      driver.ThrowGrenade();
-      grenadeCooldown_ = kGrenadeCooldownFrames;
+void BotFighter::WalkPathTo(const ScreenModel& screen, PlayerDriver& driver, Vector3 goal, bool face) {
+  const Vector3 at = screen.world.player.position;
+  if (nav_.ready()) {
+    const bool moved = !walking_ || FlatDistance(goal, pathGoal_) > 3.0f;
+    if (moved || frame_ - plannedAt_ >= kReplanFrames || !nav_.hasPath()) {
+      walking_ = nav_.Plan(at, goal);
+      pathGoal_ = goal;
+      plannedAt_ = frame_;
     }
   }
+  const Vector3 next = walking_ && nav_.hasPath() ? nav_.Steer(at) : goal;
+  if (face) {
+    Vector3 look = next;
+    look.y = screen.world.camera.position.y;
+    TurnToward(screen, driver, look, 0.0f, 0.0f);
+  }
+  WalkToward(screen, driver, next, 0.0f);
+}
 
-  // Walking: to a first-aid drop nearby when badly hurt, in when out of range or out of sight
-  // (around the cover), back off when too close. The sights stay on the target meanwhile.
-  movingWanted_ = false;
-  if (player->hitPoints < 0.4f * player->maximumHitPoints) {
-    for (const Contact& drop : field_.drops()) {
-      const GameObject* go = drop.object.get();
-      if (drop.kind != Contact::Kind::Health || go == nullptr || !go->activeInHierarchy()) continue;
-      if (Vector3::Distance(go->transform().position(), player->transform().position()) > 15.0f) continue;
-      WalkToward(driver, go->transform().position(), 0.0f);
+void BotFighter::SeeToWeapon(const ScreenModel& screen, PlayerDriver& driver, bool safe) {
+  const ModelWeapon& gun = screen.hud.weapon;
+  const int slot = std::clamp(gun.slot, 0, 31);
+  magazine_[slot] = std::max(magazine_[slot], gun.ammo);
+  if (gun.reloading) return;
+  // The carried gun up: the buttons show no names, so each is tried in turn until its name is in
+  // the HUD.
+  constexpr int kMostWeaponTries = 4;
+  if (!carried_.empty() && gun.name != carried_ && weaponTries_ < kMostWeaponTries && frame_ >= weaponPressAt_ &&
+      (gun.ammo > 0 || gun.reserve > 0)) {
+    const char* button = weaponTries_ % 2 == 0 ? "SecondaryWeapon" : "BackupWeapon";
+    if (const ModelControl* c = Control(screen, button); c != nullptr && PressModelControl(*c).ok) {
+      driver.SetFire(false);
+      ++weaponTries_;
+      weaponPressAt_ = frame_ + kFrames / 2;
       return;
     }
   }
-  if (!visible_) {
-    if (sidestepFrames_ == 0) {
-      sidestep_ = (NextRandom() & 1u) != 0 ? 1.0f : -1.0f;
-      sidestepFrames_ = 60 + static_cast<int>(NextRandom() % 60u);
+  if (gun.ammo == 0 && gun.reserve == 0) {
+    // Empty: the other weapon the buttons offer.
+    if (frame_ >= weaponPressAt_) {
+      weaponPressAt_ = frame_ + kFrames;
+      for (const char* name : {"SecondaryWeapon", "BackupWeapon"}) {
+        if (const ModelControl* c = Control(screen, name); c != nullptr && PressModelControl(*c).ok) break;
+      }
     }
-    driver.SetMove(sidestep_, 0.5f);
-    movingWanted_ = true;
-  } else if (contact->distance > range * 0.85f) {
-    WalkToward(driver, contact->position, 0.0f);
-  } else if (contact->distance < 4.0f) {
+    return;
+  }
+  const bool low = gun.ammo * 5 < magazine_[slot] * 3;
+  if (gun.reserve > 0 && (gun.ammo == 0 || (safe && low) || (safe && covering_ && gun.ammo < magazine_[slot]))) {
+    driver.SetFire(false);
+    driver.Reload();
+  }
+}
+
+bool BotFighter::Grenade(const ScreenModel& screen, PlayerDriver& driver, const ModelSoldier& target) {
+  if (player_.grenadeGroup <= 0 || screen.hud.grenades <= 0 || frame_ < grenadeAgainAt_) return false;
+  if (target.distance < kGrenadeMin || target.distance > kGrenadeMax) return false;
+  int near = 0;
+  for (const ModelSoldier& s : screen.world.soldiers) {
+    if (Alive(s) && FlatDistance(s.pose.position, target.pose.position) <= kGroupRadius) ++near;
+  }
+  if (near < player_.grenadeGroup) return false;
+  driver.ThrowGrenade();
+  grenadeAgainAt_ = frame_ + 4 * kFrames;
+  return true;
+}
+
+void BotFighter::Engage(const ScreenModel& screen, PlayerDriver& driver, const ModelSoldier& target) {
+  const ModelHud& hud = screen.hud;
+  const Vector3 at = screen.world.player.position;
+  seenAny_ = true;
+  lastSeen_ = target.pose.position;
+  lastSeenFrame_ = frame_;
+  walking_ = false;
+
+  // Hurt with enemies in sight: back off behind something solid, reload there, come out again.
+  if (!covering_ && frame_ >= coverAgainAt_ && hud.maxHealth > 0.0f &&
+      hud.health < player_.coverBelow * hud.maxHealth) {
+    Vector3 spot;
+    if (nav_.FindCover(at, target.pose.position, 12.0f, spot)) {
+      covering_ = true;
+      coverAt_ = spot;
+      coverUntil_ = frame_ + 5 * kFrames;
+    }
+    coverAgainAt_ = frame_ + 12 * kFrames;
+  }
+
+  const bool reacted = frame_ >= reactAt_;
+  const bool head = target.distance < player_.headAimRange;
+  const Vector3 point = head ? target.head : target.body;
+  if (frame_ >= driftAt_) DrawAimDrift();
+  float remaining = 1e9f;
+  if (reacted) remaining = TurnToward(screen, driver, point, yawDrift_, pitchDrift_);
+
+  // The sights are on when what is left to turn is within the part's size as seen from here.
+  const float size = head ? 0.15f : 0.3f;
+  const float tolerance = std::max(0.5f, Mathf::Atan2(size, std::max(target.distance, 0.1f)) * Mathf::Rad2Deg);
+  const bool loaded = hud.weapon.ammo > 0 && !hud.weapon.reloading;
+  const bool fire = reacted && loaded && remaining <= tolerance + player_.aimError * 0.5f;
+  driver.SetFire(fire);
+  if (fire) {
+    if (firingFrames_ == 0 || target.id != targetId_) targetHealth_ = target.health;
+    if (target.health < targetHealth_) {
+      targetHealth_ = target.health;
+      firingFrames_ = 1;
+    } else if (++firingFrames_ > kFutileFiringFrames) {
+      // The shots do not tell from here: closer.
+      engageRange_ = std::max(kNearestEngage, std::min(engageRange_, target.distance) * 0.7f);
+      firingFrames_ = 1;
+    }
+  }
+  if (reacted) Grenade(screen, driver, target);
+
+  movingWanted_ = false;
+  if (covering_) {
+    if (FlatDistance(at, coverAt_) > 0.8f) {
+      WalkToward(screen, driver, coverAt_, 0.0f);
+    } else {
+      driver.SetMove(0.0f, 0.0f);
+    }
+    return;
+  }
+  if (target.distance > engageRange_) {
+    WalkPathTo(screen, driver, target.pose.position, false);
+  } else if (target.distance < 4.0f) {
     driver.SetMove(0.0f, -0.6f);
     movingWanted_ = true;
   } else {
-    driver.SetMove(0.0f, 0.0f);
+    // A thumb keeps moving a little while it fights.
+    if (frame_ >= strafeUntil_) {
+      const std::uint32_t r = NextRandom();
+      strafe_ = (r % 3u == 0u) ? 0.0f : ((r & 4u) != 0u ? 0.6f : -0.6f);
+      strafeUntil_ = frame_ + kFrames + static_cast<int>(NextRandom() % static_cast<std::uint32_t>(kFrames));
+    }
+    driver.SetMove(frame_ < unstickUntil_ ? unstick_ : strafe_, 0.0f);
+    movingWanted_ = strafe_ != 0.0f;
   }
 }
 
-void BotFighter::Collect(PlayerDriver& driver) {
+void BotFighter::Hunt(const ScreenModel& screen, PlayerDriver& driver) {
   driver.SetFire(false);
-  driver.ReleaseAim();
-  if (driver.walking()) {
-    movingWanted_ = true;
-    return;
+  targetId_ = 0;
+  const Vector3 at = screen.world.player.position;
+  // Where it saw one last, while that is fresh; else where the screen's markers show the nearest.
+  const ModelSoldier* nearest = nullptr;
+  for (const ModelSoldier& s : screen.world.soldiers) {
+    if (Alive(s) && (nearest == nullptr || s.distance < nearest->distance)) nearest = &s;
   }
-  const PlayerCharacter* player = field_.player();
-  const bool hurt = player->hitPoints < 0.7f * player->maximumHitPoints;
-  const Contact* choice = nullptr;
-  for (const Contact& drop : field_.drops()) {
-    if (drop.distance > 35.0f) break;
-    if (hurt && drop.kind == Contact::Kind::Health) {
-      choice = &drop;
-      break;
-    }
-    if (choice == nullptr && drop.kind != Contact::Kind::Gun) choice = &drop;
+  Vector3 goal = nearest != nullptr ? nearest->pose.position : at;
+  if (seenAny_ && frame_ - lastSeenFrame_ < kLastSeenFrames && FlatDistance(at, lastSeen_) > 2.0f) goal = lastSeen_;
+  else seenAny_ = false;
+  WalkPathTo(screen, driver, goal, true);
+}
+
+void BotFighter::BetweenWaves(const ScreenModel& screen, PlayerDriver& driver) {
+  driver.SetFire(false);
+  targetId_ = 0;
+  const ModelHud& hud = screen.hud;
+  const bool hurt = hud.maxHealth > 0.0f && hud.health < 0.7f * hud.maxHealth;
+  // First aid first when hurt, else the nearest drop (the guns dropped are worse than its own).
+  const ModelDrop* choice = nullptr;
+  for (const ModelDrop& d : screen.world.drops) {
+    if (d.distance > kDropReach || d.kind == "gun") continue;
+    const bool aid = hurt && d.kind == "health";
+    const bool choiceAid = choice != nullptr && hurt && choice->kind == "health";
+    if (choice == nullptr || (aid && !choiceAid) || (aid == choiceAid && d.distance < choice->distance)) choice = &d;
   }
   movingWanted_ = false;
   if (choice != nullptr) {
-    if (GameObject* go = choice->object.get()) {
-      driver.WalkTo(*go);
-      movingWanted_ = true;
-      return;
-    }
+    WalkPathTo(screen, driver, choice->position, true);
+    return;
   }
+  walking_ = false;
   driver.SetMove(0.0f, 0.0f);
 }
 
-void BotFighter::Act(PlayerDriver& driver) {
+void BotFighter::Act(const ScreenModel& screen, PlayerDriver& driver) {
   ++frame_;
-  const bool withDrops = frame_ % kDropFrames == 1;
-  if (!field_.Refresh(withDrops)) return;
-  const PlayerCharacter* player = field_.player();
-  if (player->dead || field_.mission()->outcome() != CounterTerroristGameManager::Outcome::Running) return;
-  if (grenadeCooldown_ > 0) --grenadeCooldown_;
-  if (sidestepFrames_ > 0) --sidestepFrames_;
-
-  if (--weaponCheckIn_ <= 0) {
-    weaponCheckIn_ = kWeaponFrames;
-    ChooseWeapon();
+  if (!screen.inMission) return;
+  const ModelHud& hud = screen.hud;
+  if (hud.dead || hud.outcome != "running" || hud.paused) return;
+  if (!navTried_) {
+    navTried_ = true;
+    nav_.Build();
   }
+  const Vector3 at = screen.world.player.position;
 
-  // Stuck against something while walking: step aside for a while.
-  if (--stuckCheckIn_ <= 0) {
-    stuckCheckIn_ = kStuckFrames;
-    const Vector3 position = player->transform().position();
-    if (movingWanted_ && Vector3::Distance(position, lastPosition_) < 0.3f) {
-      sidestep_ = sidestep_ != 0.0f ? -sidestep_ : 1.0f;
-      sidestepFrames_ = 45;
-      driver.ReleaseAll();
+  // Walking into something: step aside for a while.
+  if (frame_ >= stuckCheckAt_) {
+    stuckCheckAt_ = frame_ + kFrames / 2;
+    if (movingWanted_ && FlatDistance(at, lastPosition_) < 0.3f) {
+      unstick_ = (NextRandom() & 1u) != 0u ? 1.0f : -1.0f;
+      unstickUntil_ = frame_ + kFrames;
+      plannedAt_ = -1000000;
     }
-    lastPosition_ = position;
+    lastPosition_ = at;
   }
+  if (covering_ && frame_ >= coverUntil_) covering_ = false;
 
-  if (field_.enemies().empty()) {
-    if (!withDrops) return;  // drops are read every few frames; keep walking meanwhile
-    Collect(driver);
-    return;
+  // The enemy to fight: the one fought so far while it stays in sight, else the nearest seen.
+  const ModelSoldier* target = nullptr;
+  const ModelSoldier* nearestSeen = nullptr;
+  bool anyAlive = false;
+  for (const ModelSoldier& s : screen.world.soldiers) {
+    if (!Alive(s)) continue;
+    anyAlive = true;
+    if (!s.inSight) continue;
+    if (s.id == targetId_) target = &s;
+    if (nearestSeen == nullptr || s.distance < nearestSeen->distance) nearestSeen = &s;
   }
-  if (--retargetIn_ <= 0 || target_.get() == nullptr || !target_->isAlive()) {
-    retargetIn_ = kRetargetFrames;
-    ChooseTarget();
+  if (target == nullptr && nearestSeen != nullptr) {
+    target = nearestSeen;
+    // A new enemy on the screen: the thumb moves only once the player has taken it in.
+    if (targetId_ == 0) reactAt_ = frame_ + static_cast<int>(player_.reactionTime * kFrames + 0.5f);
+    targetId_ = target->id;
+    firingFrames_ = 0;
   }
-  Fight(driver);
+  SeeToWeapon(screen, driver, target == nullptr || covering_);
+  if (target != nullptr) {
+    Engage(screen, driver, *target);
+  } else if (anyAlive) {
+    Hunt(screen, driver);
+  } else {
+    BetweenWaves(screen, driver);
+  }
 }
 
 }  // namespace fieldops

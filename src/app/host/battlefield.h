@@ -12,6 +12,7 @@
 
 #include "engine/math.h"
 #include "engine/object.h"
+#include "view/world_query.h"
 
 namespace fieldops {
 
@@ -22,9 +23,6 @@ class InputControl;
 class PlayerCharacter;
 class PlayerWeapons;
 class WeaponBehavior;
-
-/// Where on a character to aim.
-enum class AimPart { Body, Head };
 
 struct Contact {
   enum class Kind { Enemy, Companion, Coins, Health, Ammo, Gun, Drop };

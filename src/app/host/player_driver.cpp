@@ -1,5 +1,7 @@
 #include "app/host/player_driver.h"
 
+#include "app/host/battlefield.h"
+
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/pointer_router.h"

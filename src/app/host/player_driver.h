@@ -14,9 +14,10 @@
 
 #include <string>
 
-#include "app/host/battlefield.h"
+
 #include "engine/component.h"
 #include "engine/object.h"
+#include "view/aim_part.h"
 
 namespace fieldops {
 
@@ -29,6 +30,9 @@ class PlayerDriver {
   void SetMove(float sideways, float ahead);
   /// Turns by these degrees in the next frame (yaw right positive, pitch up positive).
   void Turn(float yawDegrees, float pitchDegrees);
+  /// The last swipe has not reached the view yet: a turn worked out from the view as it shows
+  /// now would be counted twice.
+  bool turnLanding() const { return swipeInFlight_; }
   /// Keeps the sights on `target`'s body part from the next frame on, until it dies or another
   /// aim is asked for. Facing the target also means the move input is relative to it.
   void AimAt(CharacterAI& target, AimPart part);

@@ -6,6 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/host/game_host.h"
+#include "content/content_data.h"
+#include "content/content_source.h"
+#include "engine/debug.h"
 
 #include "engine/pointer_router.h"
 #include "kits/input/touch_input.h"
@@ -213,7 +216,17 @@ bool PageHost::SetValue(const std::string& key, float value, std::string& why) {
 void PageHost::SetWatch(bool on, float speed) {
   watch_ = on;
   speed_ = std::clamp(std::isfinite(speed) ? speed : 1.0f, 1.0f, 8.0f);
-  if (on && bot_ == nullptr) bot_ = std::make_unique<Bot>(driver_, BotOptions{});
+  if (on && bot_ == nullptr) {
+    // The bot watched plays as the player the balance is made for (players.json's default).
+    BotOptions options;
+    try {
+      const BotPlayersData players = LoadContent(ContentSource::Folder(host_.options().contentDir)).botPlayers;
+      if (const BotPlayer* player = players.Find(players.defaultPlayer)) options.player = *player;
+    } catch (const std::exception& error) {
+      Debug::LogWarning(std::string("watch mode: the players cannot be read: ") + error.what());
+    }
+    bot_ = std::make_unique<Bot>(driver_, options);
+  }
   if (!on) {
     bot_.reset();
     driver_.ReleaseAll();

@@ -24,6 +24,8 @@ constexpr std::size_t kMaxText = 128;
 
 constexpr const char* kKeys[] = {"seed",  "section",      "level", "won",    "cause",   "time_left", "kills",
                                  "headshots", "damage_taken", "coins", "weapon", "version", "content"};
+/// Keys a line may leave out: logs written before the bot played as one of several players.
+constexpr const char* kOptionalKeys[] = {"profile"};
 
 bool Integer(const Json& object, const char* key, std::int64_t low, std::int64_t high, std::int64_t& out,
              std::string& error) {
@@ -105,6 +107,7 @@ std::string MissionLogLine(const MissionLogEntry& entry) {
   line["weapon"] = m.weapon;
   line["version"] = entry.version;
   line["content"] = entry.content;
+  if (!entry.profile.empty()) line["profile"] = entry.profile;
   // Replaces bytes that are not UTF-8 (a weapon name from edited data) instead of throwing.
   return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
@@ -120,6 +123,7 @@ bool ParseMissionLogLine(std::string_view line, MissionLogEntry& entry, std::str
     return false;
   }
   std::set<std::string_view> expected(std::begin(kKeys), std::end(kKeys));
+  expected.insert(std::begin(kOptionalKeys), std::end(kOptionalKeys));
   for (const auto& [key, value] : object.items()) {
     if (expected.count(key) == 0) {
       error = "unknown key '" + key.substr(0, kMaxText) + "'";
@@ -179,6 +183,13 @@ bool ParseMissionLogLine(std::string_view line, MissionLogEntry& entry, std::str
   if (!Text(object, "weapon", m.weapon, error)) return false;
   if (!Text(object, "version", e.version, error)) return false;
   if (!Text(object, "content", e.content, error)) return false;
+  if (object.contains("profile")) {
+    if (!Text(object, "profile", e.profile, error)) return false;
+    if (e.profile.empty()) {
+      error = "profile: empty (a line played by no named player leaves the key out)";
+      return false;
+    }
+  }
   entry = std::move(e);
   return true;
 }

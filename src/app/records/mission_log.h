@@ -5,6 +5,7 @@
 //   {"seed":7,"section":0,"level":3,"won":false,"cause":"death","time_left":512,"kills":4,
 //    "headshots":1,"damage_taken":100,"coins":80,"weapon":"USP","version":"0.1","content":"…"}
 //
+// A line may end with `"profile":"average"`, the player the bot played as (players.json).
 // Sections and levels count from 0. `cause` is "death", "time" or "other" for a lost mission
 // and null for a won one. `version` is the program's and `content` a hash of the content data
 // it played with, so records of different builds or data are never mixed by accident. The
@@ -30,6 +31,8 @@ struct MissionLogEntry {
   MissionRecord mission;
   std::string version;
   std::string content;
+  /// The player the bot played as (players.json); empty in logs from before there were several.
+  std::string profile;
 };
 
 /// "death", "time", "other"; empty for None.

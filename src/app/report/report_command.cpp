@@ -14,6 +14,9 @@
 
 #include "app/report/report_page.h"
 #include "app/report/report_tally.h"
+#include "app/report/report_curve.h"
+#include "content/content_data.h"
+#include "content/content_source.h"
 
 namespace fieldops {
 
@@ -56,6 +59,8 @@ void RegisterReportCommand(CLI::App& app, int& exitCode) {
   struct Args {
     std::vector<std::string> files;
     std::string out = "report.html";
+    std::string contentDir;
+    bool checkCurve = false;
   };
   auto args = std::make_shared<Args>();
   CLI::App* report =
@@ -63,6 +68,11 @@ void RegisterReportCommand(CLI::App& app, int& exitCode) {
   report->add_option("FILE", args->files, "mission logs, one JSON line per mission (- reads standard input)")
       ->required();
   report->add_option("--out", args->out, "the page to write (default report.html)");
+  report->add_option("--content-dir", args->contentDir,
+                     "the content whose difficulty curve (curve.json) is drawn and checked (default: built in)");
+  report->add_flag("--check-curve", args->checkCurve,
+                   "also print each player's bands of five levels, measured against the written curve, with PASS or "
+                   "FAIL; exits 1 on FAIL");
   report->callback([args, &exitCode] {
     ReportTally tally;
     for (const std::string& name : args->files) {
@@ -95,19 +105,37 @@ void RegisterReportCommand(CLI::App& app, int& exitCode) {
       exitCode = 1;
       return;
     }
+    CurveData curve;
+    std::string designedFor;
+    try {
+      const ContentData content = LoadContent(ContentSource::Folder(args->contentDir));
+      curve = content.curve;
+      designedFor = content.botPlayers.defaultPlayer;
+    } catch (const std::exception& error) {
+      std::cerr << "fieldops: " << error.what() << '\n';
+      exitCode = 1;
+      return;
+    }
     if (!ReportHasCharts()) {
       std::cerr << "fieldops: warning: this program was built without the charting library (web/node_modules); "
                    "the report has tables only\n";
     }
     std::string error;
-    if (!WriteWhole(args->out, ReportPage(tally, args->files), error)) {
+    if (!WriteWhole(args->out, ReportPage(tally, args->files, curve, designedFor), error)) {
       std::cerr << "fieldops: " << error << '\n';
       exitCode = 1;
       return;
     }
     std::cout << "wrote " << args->out << ": " << tally.missions() << " missions, " << tally.groups().size()
-              << (tally.groups().size() == 1 ? " version and content" : " versions and contents, each apart") << '\n';
+              << (tally.groups().size() == 1 ? " version, content and player" : " versions, contents and players, each apart")
+              << '\n';
     exitCode = 0;
+    if (!args->checkCurve) return;
+    for (const ReportTally::Group& group : tally.groups()) {
+      const CurveCheck check = CheckCurve(group, curve.Find(group.profile), group.profile == designedFor);
+      std::cout << '\n' << CurveCheckText(group, check);
+      if (!check.passed()) exitCode = 1;
+    }
   });
 }
 

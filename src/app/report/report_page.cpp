@@ -1,11 +1,13 @@
 #include "app/report/report_page.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <map>
 
 #include <nlohmann/json.hpp>
 
+#include "app/report/report_curve.h"
 #include "embedded/report.h"
 
 namespace fieldops {
@@ -138,6 +140,29 @@ std::string LevelTable(const std::map<int, ReportTally::Level>& levels) {
   return html + "</tbody></table>";
 }
 
+std::string BandTable(const CurveCheck& check) {
+  std::string html =
+      "<table class=\"bands\"><thead><tr><th>section</th><th>levels</th><th>n</th><th>won</th><th>win rate</th>"
+      "<th>written</th><th>diff</th><th title=\"median length of the won missions\">won: median</th><th>death</th>"
+      "<th>time</th></tr></thead><tbody>\n";
+  for (const CurveBand& b : check.bands) {
+    const bool off = b.hasWritten && b.played > 0 && std::fabs(b.measured - b.written) > kBandTolerance;
+    html += std::string("<tr") + (off ? " class=\"low\"" : "") + "><td>" + std::to_string(b.section) + "</td><td>" +
+            std::to_string(b.firstLevel) + "–" + std::to_string(b.lastLevel) + "</td><td>" + std::to_string(b.played) +
+            "</td><td>" + std::to_string(b.won) + "</td><td>" + (b.played > 0 ? Percent(b.measured) : "–") +
+            "</td><td>" + (b.hasWritten ? Percent(b.written) : "–") + "</td><td>" +
+            (b.hasWritten && b.played > 0 ? Fixed((b.measured - b.written) * 100.0, 1) : std::string("–")) +
+            "</td><td>" + (b.medianWonSeconds >= 0.0 ? Fixed(b.medianWonSeconds, 0) + " s" : std::string("–")) +
+            "</td><td>" + std::to_string(b.lostDeath) + "</td><td>" + std::to_string(b.lostTime) + "</td></tr>\n";
+  }
+  html += "</tbody></table>";
+  if (check.passed()) return html + "<p class=\"verdict pass\">PASS: every check of the curve holds.</p>";
+  html += "<p class=\"verdict fail\">FAIL: " + std::to_string(check.failures.size()) +
+          " checks of the curve do not hold:</p><ul class=\"failures\">";
+  for (const std::string& failure : check.failures) html += "<li>" + Escape(failure) + "</li>";
+  return html + "</ul>";
+}
+
 /// Replaces each {{NAME}} of the template once, in one pass: what is put in is never scanned.
 std::string Fill(std::string_view page, const std::map<std::string, std::string>& values) {
   std::string out;
@@ -166,7 +191,8 @@ std::string_view ReportAsset(std::string_view name) { return embedded::report::F
 
 bool ReportHasCharts() { return !ReportAsset(kChartLibrary).empty(); }
 
-std::string ReportPage(const ReportTally& tally, const std::vector<std::string>& sources) {
+std::string ReportPage(const ReportTally& tally, const std::vector<std::string>& sources, const CurveData& curve,
+                       const std::string& designedFor) {
   std::string body;
   Json data;
   data["charts"] = ReportHasCharts();
@@ -174,10 +200,18 @@ std::string ReportPage(const ReportTally& tally, const std::vector<std::string>&
   for (std::size_t g = 0; g < tally.groups().size(); ++g) {
     const ReportTally::Group& group = tally.groups()[g];
     const std::string gid = "g" + std::to_string(g);
-    body += "<section class=\"group\">\n<h2>Version " + Escape(group.version) + " · content " + Escape(group.content) +
-            "</h2>\n<p class=\"meta\">" + std::to_string(group.missions) + " missions in " +
-            std::to_string(group.sections.size()) + " sections</p>\n";
-    body += Chart(gid + "-curve", "Win rate per level, every section", group.missions, true);
+    const CurveData::Player* written = curve.Find(group.profile);
+    const CurveCheck check = CheckCurve(group, written, group.profile == designedFor);
+    body += "<section class=\"group\">\n<h2>Player " +
+            Escape(group.profile.empty() ? std::string("not named") : group.profile) + " · version " +
+            Escape(group.version) + " · content " + Escape(group.content) + "</h2>\n<p class=\"meta\">" +
+            std::to_string(group.missions) + " missions in " + std::to_string(group.sections.size()) + " sections; " +
+            (written != nullptr ? "the written curve (curve.json) is drawn dashed over the measured win rates"
+                                : "no written curve for this player") +
+            "</p>\n";
+    body += Chart(gid + "-curve", "Win rate by bands of five levels, every section, measured and written",
+                  group.missions, true);
+    body += "<h3>The curve, band by band</h3>\n<div class=\"tables\">" + BandTable(check) + "</div>\n";
     Json sections = Json::array();
     for (const auto& [section, levels] : group.sections) {
       const SectionTotals t = Totals(levels);
@@ -191,6 +225,10 @@ std::string ReportPage(const ReportTally& tally, const std::vector<std::string>&
       body += Chart(sid + "-coins", "Coins per mission", t.played);
       body += Chart(sid + "-loss", "Causes of loss", t.played - t.won);
       body += "</div>\n<div class=\"tables\">" + LevelTable(levels) + "</div>\n</div>\n";
+      const std::vector<float>* rates =
+          written != nullptr && section >= 0 && static_cast<std::size_t>(section) < written->sections.size()
+              ? &written->sections[static_cast<std::size_t>(section)]
+              : nullptr;
       Json levelList = Json::array();
       for (const auto& [number, l] : levels) {
         Json entry;
@@ -207,10 +245,31 @@ std::string ReportPage(const ReportTally& tally, const std::vector<std::string>&
                              {"p90", l.TimeLeftQuantile(0.9)}};
         levelList.push_back(std::move(entry));
       }
-      sections.push_back({{"section", section}, {"played", t.played}, {"levels", std::move(levelList)}});
+      Json writtenRates = Json::array();
+      if (rates != nullptr) {
+        for (const float r : *rates) writtenRates.push_back(r);
+      }
+      sections.push_back({{"section", section},
+                          {"played", t.played},
+                          {"levels", std::move(levelList)},
+                          {"written", std::move(writtenRates)}});
     }
     body += "</section>\n";
-    groups.push_back({{"version", group.version}, {"content", group.content}, {"sections", std::move(sections)}});
+    Json bands = Json::array();
+    for (const CurveBand& b : check.bands) {
+      bands.push_back({{"section", b.section},
+                       {"first", b.firstLevel},
+                       {"last", b.lastLevel},
+                       {"played", b.played},
+                       {"won", b.won},
+                       {"measured", b.measured},
+                       {"written", b.hasWritten ? Json(b.written) : Json(nullptr)}});
+    }
+    groups.push_back({{"version", group.version},
+                      {"content", group.content},
+                      {"profile", group.profile},
+                      {"sections", std::move(sections)},
+                      {"bands", std::move(bands)}});
   }
   data["groups"] = std::move(groups);
 

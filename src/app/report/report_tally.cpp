@@ -25,17 +25,18 @@ double ReportTally::Level::TimeLeftQuantile(double fraction) const {
 }
 
 bool ReportTally::Add(const MissionLogEntry& entry, std::string& error) {
-  const auto key = std::make_pair(entry.version, entry.content);
+  const auto key = std::make_tuple(entry.version, entry.content, entry.profile);
   auto found = index_.find(key);
   if (found == index_.end()) {
     if (groups_.size() == kMaxGroups) {
-      error = "more than " + std::to_string(kMaxGroups) + " different versions and content hashes";
+      error = "more than " + std::to_string(kMaxGroups) + " different versions, content hashes and players";
       return false;
     }
     found = index_.emplace(key, groups_.size()).first;
     Group group;
     group.version = entry.version;
     group.content = entry.content;
+    group.profile = entry.profile;
     groups_.push_back(std::move(group));
   }
   Group& group = groups_[found->second];
@@ -66,6 +67,7 @@ bool ReportTally::Add(const MissionLogEntry& entry, std::string& error) {
   }
   const int seconds = std::min(kMaxSecondsBin, static_cast<int>(std::floor(m.timeLeft)));
   ++l.timeLeft[std::max(0, seconds)];
+  if (m.won) ++l.timeLeftWon[std::max(0, seconds)];
   ++group.missions;
   ++missions_;
   return true;

@@ -1,7 +1,7 @@
 #pragma once
 // ReportTally: mission records of any number of logs (app/mission_log.h) merged into the
-// figures `fieldops report` draws. Records of different program versions or content hashes are
-// never mixed: each pair is a group of its own. Only counts and histograms are kept, never the
+// figures `fieldops report` draws. Records of different program versions, content hashes or
+// players are never mixed: each is a group of its own. Only counts and histograms are kept, never the
 // records, so a sweep of millions of missions reads in bounded memory; the limits below bound a
 // forged file's worth too.
 
@@ -9,6 +9,7 @@
 #include <iosfwd>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -30,8 +31,9 @@ class ReportTally {
     std::uint64_t lostOther = 0;
     long long coins = 0;
     double timeLeftOnWins = 0.0;
-    /// Missions by whole seconds left on the clock (all missions, won or lost).
+    /// Missions by whole seconds left on the clock (all missions, won or lost), and the won ones.
     std::map<int, std::uint64_t> timeLeft;
+    std::map<int, std::uint64_t> timeLeftWon;
     /// The seconds left below which `fraction` of the missions ended (0..1).
     double TimeLeftQuantile(double fraction) const;
   };
@@ -39,6 +41,8 @@ class ReportTally {
   struct Group {
     std::string version;
     std::string content;
+    /// The player the bot played as; empty for logs that do not say.
+    std::string profile;
     std::uint64_t missions = 0;
     /// By section, then level.
     std::map<int, std::map<int, Level>> sections;
@@ -56,7 +60,7 @@ class ReportTally {
 
  private:
   std::vector<Group> groups_;
-  std::map<std::pair<std::string, std::string>, std::size_t> index_;
+  std::map<std::tuple<std::string, std::string, std::string>, std::size_t> index_;
   std::map<std::size_t, std::size_t> levelCounts_;
   std::uint64_t missions_ = 0;
 };
