@@ -123,7 +123,8 @@ CurveCheck CheckCurve(const ReportTally::Group& group, const CurveData::Player* 
                                " s at the median, outside " + Fixed(kShortestEnding, 0) + "-" +
                                Fixed(kLongestEnding, 0) + " s");
     }
-    if (laterPlayed > 0 && laterTimeLosses == 0) {
+    // The first section is won or lost by fighting alone; from the second on armour joins.
+    if (s > 0 && laterPlayed > 0 && laterTimeLosses == 0) {
       check.failures.push_back("section " + std::to_string(s) + ": the clock ends none of the " +
                                std::to_string(laterPlayed) + " missions of its last " + std::to_string(kClockBands) +
                                " bands");

@@ -8,7 +8,8 @@
 // - no wall (a level won less than kWallRate of the time) before a section's last band;
 // - for the player the balance is designed for (players.json's default): the won missions of a
 //   section's first band last kShortestOpening seconds at the median at least, those of its last
-//   band kShortestEnding..kLongestEnding, and the clock ends some missions of its later bands.
+//   band kShortestEnding..kLongestEnding, and from the second section on the clock ends some
+//   missions of its later bands.
 
 #include <string>
 #include <vector>
