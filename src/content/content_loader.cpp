@@ -719,14 +719,15 @@ ContentData LoadContent(const ContentSource& source) {
   c.labels = ReadLabels(source.Read(kLabels));
   c.game = ReadGame(source.Read(kGame));
   c.botPlayers = ReadBotPlayers(source.Read(kBotPlayers));
-  std::vector<int> levelsInSection;
-  for (const SectionData& section : c.sections.sections) levelsInSection.push_back(section.totalLevelsInSection);
-  c.curve = ReadCurve(source.Read(kCurve), c.botPlayers, levelsInSection);
   CheckLevels(c);
   CheckWeapons(c);
   CheckSounds(c);
   CheckEnemies(c);
   CheckRewards(c);
+  // The curve is read once the sections it is written for are known to be sound.
+  std::vector<int> levelsInSection;
+  for (const SectionData& section : c.sections.sections) levelsInSection.push_back(section.totalLevelsInSection);
+  c.curve = ReadCurve(source.Read(kCurve), c.botPlayers, levelsInSection);
   return c;
 }
 

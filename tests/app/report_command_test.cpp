@@ -74,8 +74,8 @@ TEST_F(ReportCommandTest, MergesLogsAndKeepsVersionsApart) {
   ASSERT_EQ(run.exitCode, 0) << run.Describe();
   EXPECT_NE(run.out.find("4 missions, 2 versions"), std::string::npos) << run.out;
   const std::string html = ReadText(page);
-  EXPECT_NE(html.find("<h2>Version 0.1 · content 00000000000000aa</h2>"), std::string::npos);
-  EXPECT_NE(html.find("<h2>Version 0.2 · content 00000000000000aa</h2>"), std::string::npos);
+  EXPECT_NE(html.find("<h2>Player not named · version 0.1 · content 00000000000000aa</h2>"), std::string::npos);
+  EXPECT_NE(html.find("<h2>Player not named · version 0.2 · content 00000000000000aa</h2>"), std::string::npos);
   // Section 0 of version 0.1: three missions, one won, one lost to each of death and time.
   EXPECT_NE(html.find("3 missions, 2 levels, win rate 33.3%; lost by death 1, by time 1, other 0"), std::string::npos);
   EXPECT_NE(html.find("1 missions, 1 levels, win rate 100.0%"), std::string::npos);

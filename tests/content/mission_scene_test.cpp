@@ -137,8 +137,11 @@ TEST_F(PlayedGame, EverySectionFieldsItsRosterAroundThePlayer) {
     EXPECT_EQ(spawner->owedSpawns(), 0) << "every enemy of the first wave found its place";
     EXPECT_EQ(static_cast<int>(LivingEnemies().size()), spawner->firstWaveEnemyCount);
     const Vector3 at = PlayerCharacter::current()->transform().position();
+    // Within the section's spawn range, its spread of 15 m beyond, and the mesh sampling's 2 m.
+    const float reach =
+        content().data().sections.sections[static_cast<std::size_t>(c.section)].spawnRange + 15.0f + 2.0f;
     for (CharacterAI* ai : LivingEnemies()) {
-      EXPECT_LE(Vector3::Distance(ai->transform().position(), at), 47.0f);
+      EXPECT_LE(Vector3::Distance(ai->transform().position(), at), reach);
     }
     WinByKilling(120.0);
     RunFrames(120);
