@@ -1,5 +1,6 @@
 #include "serve/world_message.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -7,9 +8,11 @@
 #include "engine/game_object.h"
 #include "engine/material.h"
 #include "engine/nav_mesh.h"
+#include "engine/nav_mesh_agent.h"
 #include "engine/render_settings.h"
 #include "engine/scene_manager.h"
 #include "engine/texture.h"
+#include "mission/counter_terrorist_game_manager.h"
 
 #include <nlohmann/json.hpp>
 
@@ -42,6 +45,17 @@ void Vector(std::string& out, Vector3 v) {
   out += ']';
 }
 
+/// What a box is to a person looking at it, by its shape: a box a storey tall or more is a
+/// building, a long or chest-high-plus one a wall, anything lower and squat is cover to crouch
+/// behind.
+std::string_view BoxKind(Vector3 size) {
+  const float longer = std::max(size.x, size.z);
+  const float shorter = std::min(size.x, size.z);
+  if (size.y >= 4.0f) return "building";
+  if (size.y >= 2.5f || longer >= 2.5f * shorter) return "wall";
+  return "cover";
+}
+
 std::string Quoted(std::string_view text) {
   return nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -51,6 +65,11 @@ std::string Quoted(std::string_view text) {
 std::string EncodeWorldMessage() {
   std::string out = R"({"type":"world","scene":)";
   out += Quoted(SceneManager::GetActiveScene().name);
+  // The section on show, counted from 1 as the HUD counts it; null outside a mission.
+  out += R"(,"section":)";
+  const CounterTerroristGameManager* mission = CounterTerroristGameManager::instance.get();
+  const LevelDetails* level = mission != nullptr ? mission->levelDetails.get() : nullptr;
+  out += level != nullptr ? std::to_string(level->sectionNum + 1) : std::string("null");
   out += R"(,"ground":[)";
   bool first = true;
   NavMesh::ForEachTriangle([&](const NavMeshTriangle& t) {
@@ -65,9 +84,10 @@ std::string EncodeWorldMessage() {
   out += R"(],"boxes":[)";
   first = true;
   for (const BoxCollider* box : Object::FindObjectsOfType<BoxCollider>()) {
-    // Walls and cover stand still; a collider that moves with a body (a soldier, a drop) is
-    // drawn from the frames instead.
+    // Walls and cover stand still; a collider that moves with a body (a drop) or with something
+    // that walks (a soldier's hit zones) is drawn from the frames instead.
     if (!box->isActiveAndEnabled() || box->isTrigger() || box->attachedRigidbody() != nullptr) continue;
+    if (box->GetComponentInParent<NavMeshAgent>(true) != nullptr) continue;
     const Bounds bounds = box->bounds();
     if (!first) out += ',';
     first = false;
@@ -77,7 +97,9 @@ std::string EncodeWorldMessage() {
     Vector(out, bounds.center);
     out += R"(,"size":)";
     Vector(out, bounds.size());
-    out += '}';
+    out += R"(,"kind":")";
+    out += BoxKind(bounds.size());
+    out += R"("})";
   }
   out += R"(],"sky":)";
   const Material* sky = RenderSettings::skybox();

@@ -33,6 +33,7 @@ const fieldops = {
   firstDrawnAt: null,
   scriptTimes: [],
   renderTimes: [],
+  pictureHadFrame: [],
 };
 window.fieldops = fieldops;
 
@@ -47,6 +48,14 @@ import('./mission_view.js').then(({ MissionView }) => {
   state.dirty = true;
 }).catch((error) => {
   showStatus('The 3-D view could not start: ' + error.message);
+});
+// The menus' 3-D backdrop (the chosen weapon on its turntable), also from three.js, also later.
+let backdrop = null;
+import('./scene/backdrop.js').then((module) => {
+  backdrop = module;
+  state.dirty = true;
+}).catch(() => {
+  // The menus work without their backdrop.
 });
 const hud = new HudView(document.getElementById('hud'), { touch: () => state.touch });
 document.body.classList.toggle('touch', state.touch);
@@ -125,14 +134,15 @@ function missionPanel(model) {
 
 function draw() {
   requestAnimationFrame(draw);
+  const started = performance.now();
   input.flush();
   // Nothing to draw before the first frame, even when three.js or a resize asks for a redraw.
   if (!state.dirty || !state.model) {
-    if (mission && state.model && state.model.hud) mission.render();
+    // Between the model's frames the mission still moves: each picture is glided further.
+    if (mission && state.model && state.model.hud) drawMission(started, false);
     return;
   }
   state.dirty = false;
-  const started = performance.now();
   const model = state.model;
   const inMission = Boolean(model.hud && model.world);
   document.body.classList.toggle('in-mission', inMission);
@@ -143,20 +153,29 @@ function draw() {
   if (mission) mission.setActive(inMission);
   hud.show(inMission);
   if (inMission && mission) {
-    mission.update(model.world, model.hud);
+    mission.update(model.world, model.hud, started);
     hud.update(model, mission);
   }
   menu.render(model);
-  const scripted = performance.now();
-  if (inMission && mission) mission.render();
+  if (backdrop) backdrop.follow(model);
+  if (inMission && mission) drawMission(started, true);
   fieldops.drawn += 1;
   if (fieldops.firstDrawnAt === null) fieldops.firstDrawnAt = performance.now();
-  if (inMission) {
-    // The page's own work per frame, and apart from it the WebGL draw calls it hands on.
-    fieldops.scriptTimes.push(scripted - started);
-    fieldops.renderTimes.push(performance.now() - scripted);
-    if (fieldops.scriptTimes.length > 2000) fieldops.scriptTimes.shift();
-    if (fieldops.renderTimes.length > 2000) fieldops.renderTimes.shift();
+}
+
+/// One picture of the mission. The page's own work for it (with the model's frame when one came)
+/// is timed apart from the WebGL draw calls it hands on.
+function drawMission(started, withFrame) {
+  mission.animate(performance.now());
+  const scripted = performance.now();
+  mission.render();
+  fieldops.scriptTimes.push(scripted - started);
+  fieldops.renderTimes.push(performance.now() - scripted);
+  fieldops.pictureHadFrame.push(withFrame);
+  if (fieldops.scriptTimes.length > 2000) {
+    fieldops.scriptTimes.shift();
+    fieldops.renderTimes.shift();
+    fieldops.pictureHadFrame.shift();
   }
 }
 requestAnimationFrame(draw);
@@ -222,6 +241,8 @@ const connection = new Connection({
 fieldops.send = (message) => connection.send(message);
 fieldops.audio = () => ({ gain: sound.gain(), running: sound.running(), music: sound.music, ...sound.stats });
 fieldops.lookMode = () => input.lookMode();
+// The 3-D view, once three.js is there: tests read its renderer's figures.
+fieldops.missionView = () => mission;
 
 // Watch mode, for designers and testers: the autoplay bot plays in the page at the chosen speed.
 const watchToggle = document.getElementById('watch-toggle');

@@ -1,92 +1,112 @@
-// The mission in 3-D, first person, on the page's first <canvas>: the ground from the navigation
-// mesh, walls and cover as boxes, soldiers as simple figures coloured by side with a head, a gun
-// in view with its muzzle flash, tracers and hit marks, blasts and spinning drops. The world
-// message builds the static scene once; each frame moves what moves. Engine coordinates are
-// metres with y up and z ahead at yaw 0 (yaw turns right, pitch looks down); three.js looks
-// down -z, so z is mirrored.
+// The mission in 3-D, first person, on the page's first <canvas>: the section's world in its
+// theme (sky, fog, a sun that casts shadows, textured ground, buildings and cover), soldiers as
+// animated figures coloured by side, drops, tracers and blasts, and the gun in the player's hands.
+//
+// The model's frames come about 31 times a second; the display draws 60 or more. Each frame is a
+// target: every picture in between shows the camera, the soldiers and the drops part of the way
+// from the frame before to the newest one (`alpha`), so motion is smooth at the cost of one
+// frame's delay. The picture's own motion (walk cycles, the gun's sway, spinning drops, effects)
+// runs on the display's clock. The loop that draws pictures allocates nothing.
+//
+// Engine coordinates are metres with y up and z ahead at yaw 0 (yaw turns right, pitch looks
+// down); three.js looks down -z, so z is mirrored.
 
 import * as THREE from 'three';
+import { Drops } from './scene/drops.js';
+import { Effects } from './scene/effects.js';
+import { Sky } from './scene/sky.js';
+import { Soldiers } from './scene/soldiers.js';
+import { themeFor } from './scene/themes.js';
+import { ViewModel } from './scene/view_model.js';
+import { StaticWorld } from './scene/world.js';
 
-const SIDE_COLOURS = { enemy: 0xb8342c, companion: 0x3267c8 };
-const DROP_COLOURS = { coins: 0xf2c230, health: 0x3fbf4f, ammo: 0xc8a050, gun: 0x8a8a8a, drop: 0xd0d0d0 };
-const SKY_COLOURS = [0x8fb8de, 0xd8c49a, 0x9ab8c8, 0x7fa070, 0xa0a4a8];
-const TRACER_LIFE = 0.12;
-const BLAST_LIFE = 0.6;
-const FLASH_LIFE = 0.06;
-const MAX_TRACERS = 48;
+const FOV = 62;
+const ZOOMED_FOV = 28;
+const SHADOW_REACH = 38;
+// Frames further apart than this (a pause, a hitch) are not glided over.
+const LONGEST_GAP_MS = 120;
 
 export function toThree(v, out = new THREE.Vector3()) {
   return out.set(v[0], v[1], -v[2]);
 }
 
+function lerpAngle(a, b, t) {
+  let d = (b - a) % (Math.PI * 2);
+  if (d > Math.PI) d -= Math.PI * 2;
+  if (d < -Math.PI) d += Math.PI * 2;
+  return a + d * t;
+}
+
+const muzzle = new THREE.Vector3();
+const projected = new THREE.Vector3();
+const sunDirection = new THREE.Vector3();
+
 export class MissionView {
   constructor(canvas) {
     this.canvas = canvas;
-    this.renderer = new THREE.WebGLRenderer({ canvas, antialias: false, preserveDrawingBuffer: true });
+    const phone = Math.min(window.innerWidth, window.innerHeight) < 500;
+    this.renderer = new THREE.WebGLRenderer({ canvas, antialias: (window.devicePixelRatio || 1) < 2,
+      preserveDrawingBuffer: true, powerPreference: 'high-performance' });
     this.renderer.setPixelRatio(Math.min(window.devicePixelRatio || 1, 2));
+    this.renderer.toneMapping = THREE.ACESFilmicToneMapping;
+    this.renderer.toneMappingExposure = 1.05;
+    this.renderer.shadowMap.enabled = true;
+    this.renderer.shadowMap.type = THREE.PCFShadowMap;
+    this.renderer.autoClear = false;
+    // Reading back every shader's log after linking stalls on each new program; the shaders are
+    // three.js's own and known to build.
+    this.renderer.debug.checkShaderErrors = false;
     this.scene = new THREE.Scene();
-    this.camera = new THREE.PerspectiveCamera(60, 1, 0.02, 500);
+    this.camera = new THREE.PerspectiveCamera(FOV, 1, 0.05, 600);
     this.camera.rotation.order = 'YXZ';
     this.scene.add(this.camera);
-    this.scene.add(new THREE.HemisphereLight(0xffffff, 0x445544, 1.6));
-    const sun = new THREE.DirectionalLight(0xffffff, 1.4);
-    sun.position.set(30, 60, 20);
-    this.scene.add(sun);
-    this.staticGroup = new THREE.Group();
-    this.scene.add(this.staticGroup);
-    this.soldiers = new Map();
-    this.drops = new Map();
-    this.tracers = [];
-    this.blasts = [];
-    this.flash = 0;
-    this.clock = performance.now();
+
+    this.hemisphere = new THREE.HemisphereLight(0xffffff, 0x445544, 1.3);
+    this.sun = new THREE.DirectionalLight(0xffffff, 2.2);
+    this.sun.castShadow = true;
+    this.sun.shadow.mapSize.set(phone ? 1024 : 2048, phone ? 1024 : 2048);
+    const shadowCamera = this.sun.shadow.camera;
+    shadowCamera.left = -SHADOW_REACH;
+    shadowCamera.right = SHADOW_REACH;
+    shadowCamera.top = SHADOW_REACH;
+    shadowCamera.bottom = -SHADOW_REACH;
+    shadowCamera.near = 1;
+    shadowCamera.far = 220;
+    this.sun.shadow.bias = -0.0004;
+    this.sun.shadow.normalBias = 0.03;
+    this.sunOffset = new THREE.Vector3(0, 80, 0);
+    this.scene.add(this.hemisphere, this.sun, this.sun.target);
+
+    this.sky = new Sky();
+    this.scene.add(this.sky.mesh);
+    this.world = new StaticWorld();
+    this.scene.add(this.world.group);
+    this.soldiers = new Soldiers(this.scene);
+    this.drops = new Drops(this.scene);
+    this.effects = new Effects(this.scene);
+    this.viewModel = new ViewModel();
+
+    // The camera's pose at the frame before and at the newest: x, y, z, yaw, pitch (radians,
+    // three.js's sense).
+    this.from = new Float64Array(5);
+    this.to = new Float64Array(5);
+    this.hasPose = false;
+    this.frameAt = 0;
+    this.frameGap = 1000 / 31;
+    this.animatedAt = performance.now();
+    this.eyeSpeed = 0;
+    this.turnX = 0;
+    this.turnY = 0;
+    this.fov = FOV;
+    this.hud = null;
+    this.lastWeapon = null;
+    this.lastAmmo = -1;
     this.worldScene = null;
+    this.worldMessage = null;
+    this.section = 0;
     this.active = false;
-    this.buildShared();
-    this.buildGun();
+    this.setTheme(themeFor(1, null));
     this.resize();
-  }
-
-  buildShared() {
-    this.bodyGeometry = new THREE.BoxGeometry(0.55, 1.2, 0.32);
-    this.legGeometry = new THREE.BoxGeometry(0.5, 0.6, 0.28);
-    this.headGeometry = new THREE.SphereGeometry(0.17, 12, 8);
-    this.rifleGeometry = new THREE.BoxGeometry(0.08, 0.08, 0.7);
-    this.dropGeometry = new THREE.BoxGeometry(0.35, 0.35, 0.35);
-    this.skin = new THREE.MeshLambertMaterial({ color: 0xe0b48c });
-    this.dark = new THREE.MeshLambertMaterial({ color: 0x2a2a2a });
-    this.sideMaterials = {};
-    for (const [side, colour] of Object.entries(SIDE_COLOURS)) {
-      this.sideMaterials[side] = new THREE.MeshLambertMaterial({ color: colour });
-    }
-    this.dropMaterials = {};
-    for (const [kind, colour] of Object.entries(DROP_COLOURS)) {
-      this.dropMaterials[kind] = new THREE.MeshLambertMaterial({ color: colour, emissive: colour, emissiveIntensity: 0.25 });
-    }
-    this.tracerMaterial = new THREE.LineBasicMaterial({ color: 0xffe08a, transparent: true });
-    this.enemyTracerMaterial = new THREE.LineBasicMaterial({ color: 0xff7050, transparent: true });
-    this.hitMaterial = new THREE.MeshBasicMaterial({ color: 0xff3020, transparent: true });
-    this.hitGeometry = new THREE.SphereGeometry(0.08, 6, 4);
-    this.blastMaterial = new THREE.MeshBasicMaterial({ color: 0xff9a30, transparent: true, opacity: 0.6 });
-    this.blastGeometry = new THREE.SphereGeometry(1, 16, 10);
-  }
-
-  buildGun() {
-    // The gun in view: held low on the right, pointing ahead, with its muzzle flash.
-    const gun = new THREE.Group();
-    const body = new THREE.Mesh(new THREE.BoxGeometry(0.05, 0.07, 0.34), this.dark);
-    body.position.set(0, 0, -0.17);
-    const grip = new THREE.Mesh(new THREE.BoxGeometry(0.04, 0.09, 0.05), this.dark);
-    grip.position.set(0, -0.07, -0.02);
-    gun.add(body, grip);
-    this.flashMesh = new THREE.Mesh(new THREE.SphereGeometry(0.06, 8, 6),
-      new THREE.MeshBasicMaterial({ color: 0xfff0a0 }));
-    this.flashMesh.position.set(0, 0.01, -0.37);
-    this.flashMesh.visible = false;
-    gun.add(this.flashMesh);
-    gun.position.set(0.2, -0.2, -0.42);
-    this.gun = gun;
-    this.camera.add(gun);
   }
 
   resize() {
@@ -95,197 +115,193 @@ export class MissionView {
     this.renderer.setSize(width, height, false);
     this.camera.aspect = width / Math.max(1, height);
     this.camera.updateProjectionMatrix();
+    this.viewModel.resize(this.camera.aspect);
+  }
+
+  setTheme(theme) {
+    this.theme = theme;
+    const elevation = THREE.MathUtils.degToRad(theme.sun.elevation);
+    const azimuth = THREE.MathUtils.degToRad(theme.sun.azimuth);
+    sunDirection.set(Math.cos(elevation) * Math.sin(azimuth), Math.sin(elevation), Math.cos(elevation) * Math.cos(azimuth));
+    this.sunOffset.copy(sunDirection).multiplyScalar(90);
+    this.sun.color.set(theme.sun.colour);
+    this.sun.intensity = theme.sun.intensity;
+    this.hemisphere.color.set(theme.hemisphere.sky);
+    this.hemisphere.groundColor.set(theme.hemisphere.ground);
+    this.hemisphere.intensity = theme.hemisphere.intensity;
+    this.sky.set(theme, sunDirection);
+    // The fog takes the horizon's colour, so the far ground melts into the sky.
+    this.scene.fog = new THREE.Fog(theme.sky.horizon, theme.fog.near, theme.fog.far);
+    this.scene.background = new THREE.Color(theme.sky.horizon);
+    this.viewModel.setTheme(theme);
   }
 
   /// The static world of a scene (the protocol's world message).
   setWorld(world) {
-    this.clearStatic();
+    this.worldMessage = world;
     this.worldScene = world.scene;
-    const ground = world.ground || [];
-    if (ground.length > 0) {
-      const positions = new Float32Array(ground.length * 3);
-      ground.forEach((corner, i) => {
-        positions[i * 3] = corner[0];
-        positions[i * 3 + 1] = corner[1];
-        positions[i * 3 + 2] = -corner[2];
-      });
-      const geometry = new THREE.BufferGeometry();
-      geometry.setAttribute('position', new THREE.BufferAttribute(positions, 3));
-      geometry.computeVertexNormals();
-      const mesh = new THREE.Mesh(geometry, new THREE.MeshLambertMaterial({ color: 0x7a8a5a, side: THREE.DoubleSide }));
-      this.staticGroup.add(mesh);
-      const grid = new THREE.Mesh(geometry, new THREE.MeshBasicMaterial({ color: 0x5a6a40, wireframe: true }));
-      this.staticGroup.add(grid);
-    }
-    const wall = new THREE.MeshLambertMaterial({ color: 0x9a8f7a });
-    for (const box of world.boxes || []) {
-      const mesh = new THREE.Mesh(new THREE.BoxGeometry(box.size[0], box.size[1], box.size[2]), wall);
-      toThree(box.center, mesh.position);
-      this.staticGroup.add(mesh);
-    }
-    const skyName = world.sky ? (world.sky.texture || world.sky.name || '') : '';
-    let hash = 0;
-    for (const c of skyName) hash = (hash * 31 + c.charCodeAt(0)) >>> 0;
-    const sky = new THREE.Color(SKY_COLOURS[hash % SKY_COLOURS.length]);
-    this.scene.background = sky;
-    this.scene.fog = new THREE.Fog(sky, 40, 160);
+    this.build();
   }
 
-  clearStatic() {
-    for (const child of [...this.staticGroup.children]) {
-      this.staticGroup.remove(child);
-      if (child.geometry) child.geometry.dispose();
-    }
+  build() {
+    const world = this.worldMessage;
+    if (!world) return;
+    const section = Number.isInteger(world.section) ? world.section : (this.hud ? this.hud.section : 1);
+    this.section = section;
+    const skyName = world.sky ? (world.sky.name || world.sky.texture || '') : '';
+    this.setTheme(themeFor(section, skyName));
+    this.world.build(world, this.theme);
+    this.prepareShaders();
+  }
+
+  /// Builds every shader the mission will need now, while the world arrives, rather than in the
+  /// middle of a fight when the first enemy, drop or blast comes into view.
+  prepareShaders() {
+    const samples = [...this.soldiers.samples(), ...this.drops.samples(), ...this.effects.samples()];
+    for (const sample of samples) this.scene.add(sample);
+    this.placeCamera(1);
+    this.renderer.compile(this.scene, this.camera);
+    this.renderer.compile(this.viewModel.scene, this.viewModel.camera);
+    for (const sample of samples) this.scene.remove(sample);
   }
 
   setActive(on) {
+    if (on === this.active) return;
     this.active = on;
     this.canvas.classList.toggle('off', !on);
+    if (!on) {
+      this.soldiers.clear();
+      this.drops.clear();
+      this.hasPose = false;
+      this.lastWeapon = null;
+    }
   }
 
-  figure(side) {
-    const group = new THREE.Group();
-    const material = this.sideMaterials[side] || this.sideMaterials.enemy;
-    const legs = new THREE.Mesh(this.legGeometry, this.dark);
-    legs.position.y = 0.3;
-    const body = new THREE.Mesh(this.bodyGeometry, material);
-    body.position.y = 1.0;
-    const head = new THREE.Mesh(this.headGeometry, this.skin);
-    head.position.y = 1.8;
-    const rifle = new THREE.Mesh(this.rifleGeometry, this.dark);
-    rifle.position.set(0.2, 1.15, -0.35);
-    group.add(legs, body, head, rifle);
-    this.scene.add(group);
-    return group;
-  }
-
-  /// Moves everything that moves to the frame's world.
-  update(world, hud) {
-    const now = performance.now();
-    const dt = Math.min(0.1, (now - this.clock) / 1000);
-    this.clock = now;
+  /// A model frame: the new targets of everything that moves, and the events since the last one.
+  update(world, hud, now = performance.now()) {
+    const gap = Math.min(LONGEST_GAP_MS, Math.max(8, now - this.frameAt));
+    // The gap between frames, smoothed: how long a glide from one frame to the next takes.
+    this.frameGap += (gap - this.frameGap) * 0.2;
+    this.frameAt = now;
+    this.hud = hud;
+    if (this.worldMessage && !Number.isInteger(this.worldMessage.section) && hud && hud.section !== this.section) this.build();
 
     const eye = world.camera || world.player;
-    toThree(eye.position, this.camera.position);
-    this.camera.rotation.set(-THREE.MathUtils.degToRad(eye.pitch), -THREE.MathUtils.degToRad(eye.yaw), 0);
-    const fov = hud && hud.zoomed ? 30 : 60;
-    if (this.camera.fov !== fov) {
-      this.camera.fov = fov;
+    const to = this.to;
+    const from = this.from;
+    const x = eye.position[0];
+    const y = eye.position[1];
+    const z = -eye.position[2];
+    const yaw = -THREE.MathUtils.degToRad(eye.yaw);
+    const pitch = -THREE.MathUtils.degToRad(eye.pitch);
+    const jumped = !this.hasPose || Math.hypot(x - to[0], z - to[2]) > 4;
+    if (jumped) {
+      from[0] = x;
+      from[1] = y;
+      from[2] = z;
+      from[3] = yaw;
+      from[4] = pitch;
+    } else {
+      for (let i = 0; i < 5; i++) from[i] = to[i];
+    }
+    to[0] = x;
+    to[1] = y;
+    to[2] = z;
+    to[3] = yaw;
+    to[4] = pitch;
+    this.hasPose = true;
+    const seconds = gap / 1000;
+    this.eyeSpeed = jumped ? 0 : Math.hypot(to[0] - from[0], to[2] - from[2]) / seconds;
+    this.turnX = jumped ? 0 : lerpAngle(0, to[3] - from[3], 1) / seconds;
+    this.turnY = jumped ? 0 : (to[4] - from[4]) / seconds;
+
+    this.soldiers.update(world.soldiers, now, gap);
+    this.drops.update(world.drops);
+
+    // The gun in hand, and whether it fired: a shot of the player's, or a round gone from the clip.
+    const weapon = hud && hud.weapon ? hud.weapon : null;
+    let fired = false;
+    const shots = world.shots || [];
+    // The camera's matrices as of this frame, for the muzzle's place in the world.
+    this.placeCamera(0);
+    this.camera.updateMatrixWorld();
+    for (let i = 0; i < shots.length; i++) {
+      const shot = shots[i];
+      if (shot.by_player) {
+        fired = true;
+        this.effects.shot(this.viewModel.muzzleIn(this.camera, muzzle), shot);
+      } else {
+        this.effects.shot(toThree(shot.from, muzzle), shot);
+      }
+    }
+    const blasts = world.blasts || [];
+    for (let i = 0; i < blasts.length; i++) this.effects.blast(blasts[i]);
+    if (weapon) {
+      this.viewModel.setWeapon(weapon.name);
+      if (!fired && weapon.name === this.lastWeapon && weapon.ammo < this.lastAmmo && !weapon.reloading) fired = true;
+      this.lastWeapon = weapon.name;
+      this.lastAmmo = weapon.ammo;
+    }
+    if (fired) this.viewModel.fire();
+  }
+
+  placeCamera(alpha) {
+    const from = this.from;
+    const to = this.to;
+    this.camera.position.set(from[0] + (to[0] - from[0]) * alpha, from[1] + (to[1] - from[1]) * alpha,
+      from[2] + (to[2] - from[2]) * alpha);
+    this.camera.rotation.set(from[4] + (to[4] - from[4]) * alpha, lerpAngle(from[3], to[3], alpha), 0);
+  }
+
+  /// One picture at time `now`: everything placed between the last two frames, and animated.
+  animate(now = performance.now()) {
+    const dt = Math.min(0.1, Math.max(0, (now - this.animatedAt) / 1000));
+    this.animatedAt = now;
+    if (!this.hasPose) return;
+    const alpha = Math.min(1, Math.max(0, (now - this.frameAt) / this.frameGap));
+    this.placeCamera(alpha);
+    const hud = this.hud;
+    const zoomed = Boolean(hud && hud.zoomed);
+    const fov = zoomed ? ZOOMED_FOV : FOV;
+    if (Math.abs(this.fov - fov) > 0.01) {
+      this.fov += (fov - this.fov) * Math.min(1, dt * 16);
+      if (Math.abs(this.fov - fov) < 0.05) this.fov = fov;
+      this.camera.fov = this.fov;
       this.camera.updateProjectionMatrix();
     }
-
-    const seen = new Set();
-    for (const soldier of world.soldiers || []) {
-      seen.add(soldier.id);
-      let figure = this.soldiers.get(soldier.id);
-      if (!figure) {
-        figure = this.figure(soldier.side);
-        this.soldiers.set(soldier.id, figure);
-      }
-      toThree(soldier.pose.position, figure.position);
-      figure.rotation.set(0, -THREE.MathUtils.degToRad(soldier.pose.yaw), 0);
-      // The fallen lie on their backs.
-      figure.rotation.x = soldier.state === 'dead' ? -Math.PI / 2 : 0;
-      if (soldier.state === 'dead') figure.position.y += 0.2;
-    }
-    for (const [id, figure] of this.soldiers) {
-      if (!seen.has(id)) {
-        this.scene.remove(figure);
-        this.soldiers.delete(id);
-      }
-    }
-
-    const dropsSeen = new Set();
-    for (const drop of world.drops || []) {
-      dropsSeen.add(drop.id);
-      let mesh = this.drops.get(drop.id);
-      if (!mesh) {
-        mesh = new THREE.Mesh(this.dropGeometry, this.dropMaterials[drop.kind] || this.dropMaterials.drop);
-        this.scene.add(mesh);
-        this.drops.set(drop.id, mesh);
-      }
-      toThree(drop.position, mesh.position);
-      mesh.position.y += 0.35 + 0.08 * Math.sin(now / 300 + drop.id);
-      mesh.rotation.y = now / 500 + drop.id;
-    }
-    for (const [id, mesh] of this.drops) {
-      if (!dropsSeen.has(id)) {
-        this.scene.remove(mesh);
-        this.drops.delete(id);
-      }
-    }
-
-    for (const shot of world.shots || []) this.addTracer(shot);
-    for (const blast of world.blasts || []) this.addBlast(blast);
-    this.age(dt);
+    const eye = this.camera.position;
+    this.sky.follow(eye);
+    // The sun's shadow box follows the eye in whole metres, so shadows do not crawl.
+    this.sun.target.position.set(Math.round(eye.x), 0, Math.round(eye.z));
+    this.sun.position.copy(this.sun.target.position).add(this.sunOffset);
+    this.soldiers.animate(now, alpha, dt, eye);
+    this.drops.animate(now);
+    this.effects.animate(dt);
+    const state = this.viewState;
+    state.reloading = Boolean(hud && hud.weapon && hud.weapon.reloading);
+    state.zoomed = zoomed;
+    state.dead = Boolean(hud && (hud.dead || hud.outcome !== 'running'));
+    state.speed = this.eyeSpeed;
+    state.turnX = this.turnX;
+    state.turnY = this.turnY;
+    this.viewModel.animate(now, dt, state);
   }
 
-  addTracer(shot) {
-    if (this.tracers.length >= MAX_TRACERS) this.removeTracer(this.tracers[0]);
-    const from = toThree(shot.from);
-    const to = toThree(shot.to);
-    const geometry = new THREE.BufferGeometry().setFromPoints([from, to]);
-    const line = new THREE.Line(geometry, (shot.by_player ? this.tracerMaterial : this.enemyTracerMaterial).clone());
-    this.scene.add(line);
-    const tracer = { line, life: TRACER_LIFE, mark: null };
-    if (shot.hit) {
-      tracer.mark = new THREE.Mesh(this.hitGeometry, this.hitMaterial.clone());
-      tracer.mark.position.copy(to);
-      tracer.life = TRACER_LIFE * 3;
-      this.scene.add(tracer.mark);
-    }
-    this.tracers.push(tracer);
-    if (shot.by_player) this.flash = FLASH_LIFE;
-  }
-
-  removeTracer(tracer) {
-    this.scene.remove(tracer.line);
-    tracer.line.geometry.dispose();
-    tracer.line.material.dispose();
-    if (tracer.mark) {
-      this.scene.remove(tracer.mark);
-      tracer.mark.material.dispose();
-    }
-    this.tracers.splice(this.tracers.indexOf(tracer), 1);
-  }
-
-  addBlast(blast) {
-    const mesh = new THREE.Mesh(this.blastGeometry, this.blastMaterial.clone());
-    toThree(blast.center, mesh.position);
-    this.scene.add(mesh);
-    this.blasts.push({ mesh, radius: Math.max(0.5, blast.radius), life: BLAST_LIFE });
-  }
-
-  age(dt) {
-    for (const tracer of [...this.tracers]) {
-      tracer.life -= dt;
-      if (tracer.life <= 0) this.removeTracer(tracer);
-      else tracer.line.material.opacity = Math.min(1, tracer.life / TRACER_LIFE);
-    }
-    for (const blast of [...this.blasts]) {
-      blast.life -= dt;
-      if (blast.life <= 0) {
-        this.scene.remove(blast.mesh);
-        blast.mesh.material.dispose();
-        this.blasts.splice(this.blasts.indexOf(blast), 1);
-        continue;
-      }
-      const grown = 1 - blast.life / BLAST_LIFE;
-      blast.mesh.scale.setScalar(blast.radius * (0.3 + 0.7 * grown));
-      blast.mesh.material.opacity = 0.7 * (1 - grown);
-    }
-    this.flash -= dt;
-    this.flashMesh.visible = this.flash > 0;
-    this.gun.position.z = -0.42 + (this.flash > 0 ? 0.02 : 0);
+  get viewState() {
+    if (!this._viewState) this._viewState = { reloading: false, zoomed: false, dead: false, speed: 0, turnX: 0, turnY: 0 };
+    return this._viewState;
   }
 
   render() {
-    if (this.active) this.renderer.render(this.scene, this.camera);
+    if (!this.active) return;
+    this.renderer.clear();
+    this.renderer.render(this.scene, this.camera);
+    this.viewModel.render(this.renderer);
   }
 
   /// Where a world point is on the screen, in CSS pixels, and whether it is in front.
   project(position) {
-    const v = toThree(position, new THREE.Vector3());
+    const v = toThree(position, projected);
     v.project(this.camera);
     return {
       x: (v.x + 1) / 2 * window.innerWidth,
