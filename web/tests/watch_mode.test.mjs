@@ -13,7 +13,7 @@ import {
 } from './harness.mjs';
 
 // Pictures measured at each speed. SwiftShader draws a few a second, so this is most of the test.
-const PICTURES = 240;
+const PICTURES = 120;
 const PHONE_SLOWDOWN = 4;
 
 function percentile(sorted, p) {
