@@ -14,6 +14,7 @@
 import * as THREE from 'three';
 import { Drops } from './scene/drops.js';
 import { Effects } from './scene/effects.js';
+import { horizon } from './scene/horizon.js';
 import { Sky } from './scene/sky.js';
 import { Soldiers } from './scene/soldiers.js';
 import { themeFor } from './scene/themes.js';
@@ -103,10 +104,37 @@ export class MissionView {
     this.lastAmmo = -1;
     this.worldScene = null;
     this.worldMessage = null;
+    this.horizon = null;
     this.section = 0;
-    this.active = false;
+    this.active = null;
     this.setTheme(themeFor(1, null));
     this.resize();
+    this.rehearse();
+  }
+
+  /// Draws a made-up mission once, unseen, while the menus are up: every shader the missions use
+  /// is built then, not at a mission's first sight of an enemy, a drop or a blast.
+  rehearse() {
+    const box = (center, size, kind) => ({ name: kind, center, size, kind });
+    this.setWorld({ scene: null, section: 1, sky: null, ground: [], boxes: [
+      box([0, 2.5, 10], [6, 5, 6], 'building'), box([8, 1.5, 10], [2, 3, 8], 'wall'),
+      box([-8, 0.75, 10], [4, 1.5, 4], 'cover'), box([-14, 0.75, 10], [4, 1.5, 4], 'cover'),
+      box([-20, 0.75, 10], [4, 1.5, 4], 'cover'),
+    ] });
+    const samples = [...this.soldiers.samples(), ...this.drops.samples(), ...this.effects.samples()];
+    samples.forEach((sample, i) => {
+      sample.position.set(i * 1.2 - 6, 0.5, -6);
+      this.scene.add(sample);
+    });
+    this.viewModel.setWeapon('');
+    this.viewModel.animate(0, 0, this.viewState);
+    this.active = true;
+    this.render();
+    // Neither on nor off yet: the page's first frame says which, and the canvas follows.
+    this.active = null;
+    for (const sample of samples) this.scene.remove(sample);
+    this.world.clear();
+    this.worldMessage = null;
   }
 
   resize() {
@@ -151,18 +179,12 @@ export class MissionView {
     const skyName = world.sky ? (world.sky.name || world.sky.texture || '') : '';
     this.setTheme(themeFor(section, skyName));
     this.world.build(world, this.theme);
-    this.prepareShaders();
-  }
-
-  /// Builds every shader the mission will need now, while the world arrives, rather than in the
-  /// middle of a fight when the first enemy, drop or blast comes into view.
-  prepareShaders() {
-    const samples = [...this.soldiers.samples(), ...this.drops.samples(), ...this.effects.samples()];
-    for (const sample of samples) this.scene.add(sample);
-    this.placeCamera(1);
-    this.renderer.compile(this.scene, this.camera);
-    this.renderer.compile(this.viewModel.scene, this.viewModel.camera);
-    for (const sample of samples) this.scene.remove(sample);
+    if (this.horizon) {
+      this.scene.remove(this.horizon);
+      this.horizon.geometry.dispose();
+    }
+    this.horizon = horizon(this.theme, this.horizon ? this.horizon.material : null);
+    this.scene.add(this.horizon);
   }
 
   setActive(on) {
@@ -271,6 +293,7 @@ export class MissionView {
     }
     const eye = this.camera.position;
     this.sky.follow(eye);
+    if (this.horizon) this.horizon.position.set(eye.x, 0, eye.z);
     // The sun's shadow box follows the eye in whole metres, so shadows do not crawl.
     this.sun.target.position.set(Math.round(eye.x), 0, Math.round(eye.z));
     this.sun.position.copy(this.sun.target.position).add(this.sunOffset);

@@ -1,4 +1,5 @@
-// How each map section looks: sky, fog, sun, ground and what its cover is made of. Sections are
+// How each map section looks: sky, fog (in the horizon's colour), sun, the far horizon's
+// silhouette, ground and what its cover is made of. Sections are
 // counted from 1 as the HUD counts them; a section past the table takes the table's looks again.
 // The sky's name (from the world message) picks the sky when it is one of these; otherwise the
 // section's own.
@@ -6,8 +7,9 @@
 const THEMES = [
   {
     name: 'arctic',
+    horizon: 'peaks',
     sky: { top: 0x5f8fc8, horizon: 0xdfe9f2, bottom: 0xc8d6e2, sun: 0xfff6e8 },
-    fog: { colour: 0xd6e2ec, near: 30, far: 170 },
+    fog: { near: 30, far: 170 },
     sun: { colour: 0xfff2e0, intensity: 2.4, elevation: 28, azimuth: 140 },
     hemisphere: { sky: 0xcfe2ff, ground: 0x8a9aa8, intensity: 1.3 },
     ground: { base: 0xe6edf2, patch: 0xbfcdd9, marks: 'tracks', seed: 11 },
@@ -21,8 +23,9 @@ const THEMES = [
   },
   {
     name: 'desert',
+    horizon: 'dunes',
     sky: { top: 0x3a3f7a, horizon: 0xf0a45a, bottom: 0xc88a5a, sun: 0xffd090 },
-    fog: { colour: 0xe0a878, near: 35, far: 180 },
+    fog: { near: 35, far: 180 },
     sun: { colour: 0xffc890, intensity: 2.6, elevation: 18, azimuth: 250 },
     hemisphere: { sky: 0xffd8b0, ground: 0x8a6a48, intensity: 1.2 },
     ground: { base: 0xd8b47a, patch: 0xc09a62, marks: 'ripples', seed: 21 },
@@ -36,8 +39,9 @@ const THEMES = [
   },
   {
     name: 'harbour',
+    horizon: 'skyline',
     sky: { top: 0x6a7888, horizon: 0xb8c2c8, bottom: 0x9aa4aa, sun: 0xf0f0f0 },
-    fog: { colour: 0xaab4ba, near: 25, far: 150 },
+    fog: { near: 25, far: 150 },
     sun: { colour: 0xf0f4ff, intensity: 1.7, elevation: 40, azimuth: 200 },
     hemisphere: { sky: 0xd0dae4, ground: 0x5a6068, intensity: 1.6 },
     ground: { base: 0x8a8c8c, patch: 0x6a6e70, marks: 'slabs', line: '#d8b02a', seed: 31 },
@@ -52,8 +56,9 @@ const THEMES = [
   },
   {
     name: 'jungle',
+    horizon: 'trees',
     sky: { top: 0x2e78c0, horizon: 0xbfe0d8, bottom: 0x6a8a60, sun: 0xfff4c8 },
-    fog: { colour: 0x9cc0a8, near: 22, far: 130 },
+    fog: { near: 22, far: 130 },
     sun: { colour: 0xffeec0, intensity: 2.5, elevation: 55, azimuth: 110 },
     hemisphere: { sky: 0xd8f0d0, ground: 0x4a5a30, intensity: 1.3 },
     ground: { base: 0x5a4a30, patch: 0x4f7a32, marks: 'grass', seed: 41 },
@@ -67,8 +72,9 @@ const THEMES = [
   },
   {
     name: 'ruins',
+    horizon: 'skyline',
     sky: { top: 0x6a6258, horizon: 0xc8b498, bottom: 0x8a7c6a, sun: 0xffe0b0 },
-    fog: { colour: 0xa89a86, near: 20, far: 140 },
+    fog: { near: 20, far: 140 },
     sun: { colour: 0xffe0c0, intensity: 1.9, elevation: 32, azimuth: 300 },
     hemisphere: { sky: 0xe0d0b8, ground: 0x4a4038, intensity: 1.4 },
     ground: { base: 0x5a5650, patch: 0x7a6a58, marks: 'cracks', seed: 51 },

@@ -11,10 +11,11 @@ import { gunModel } from './guns.js';
 import { glowTexture } from './textures.js';
 import { Parts } from './parts.js';
 
-// Per class: where the grip sits in view, the support hand's place on the gun, the kick of a
-// shot (metres back, radians up) and the flash's size.
+// Per class: where the grip sits in view (and how far it turns in towards the middle, when not
+// the usual), the support hand's place on the gun, the kick of a shot (metres back, radians up)
+// and the flash's size.
 const HOLD = {
-  pistol: { at: [0.11, -0.115, -0.4], support: [-0.012, -0.05, 0.03], kick: [0.045, 0.16], flash: 0.14 },
+  pistol: { at: [0.12, -0.09, -0.42], yaw: 0.2, support: [-0.012, -0.05, 0.03], kick: [0.045, 0.16], flash: 0.14 },
   smg: { at: [0.16, -0.17, -0.52], support: [0, -0.02, -0.24], kick: [0.018, 0.035], flash: 0.2 },
   rifle: { at: [0.17, -0.18, -0.58], support: [0, -0.01, -0.38], kick: [0.028, 0.05], flash: 0.24 },
   lmg: { at: [0.18, -0.19, -0.58], support: [0, -0.02, -0.36], kick: [0.022, 0.04], flash: 0.26 },
@@ -92,6 +93,7 @@ export class ViewModel {
     this.swayY = 0;
     this.bob = 0;
     this.shots = 0;
+    this.widen = 1;
   }
 
   setTheme(theme) {
@@ -101,6 +103,8 @@ export class ViewModel {
   }
 
   resize(aspect) {
+    // A wide phone screen moves the gun further out to the side, where it is on a 16:9 one.
+    this.widen = Math.min(1.4, Math.max(1, aspect / (16 / 9)));
     this.camera.aspect = aspect;
     this.camera.updateProjectionMatrix();
   }
@@ -187,13 +191,13 @@ export class ViewModel {
     const hold = this.hold.at;
     const kick = this.hold.kick;
     const h = this.holder;
-    const x = hold[0] * (1 - this.ads) + (this.swayX + Math.sin(this.bob) * 0.012 * stride) * calm;
+    const x = hold[0] * this.widen * (1 - this.ads) + (this.swayX + Math.sin(this.bob) * 0.012 * stride) * calm;
     const y = (hold[1] * (1 - this.ads) - 0.1 * this.ads) + (breathe - Math.abs(Math.cos(this.bob)) * 0.012 * stride + this.swayY) * calm -
-      this.reload * 0.07 - this.switching * 0.35 - this.down * 0.5;
+      this.reload * 0.035 - this.switching * 0.35 - this.down * 0.5;
     const z = hold[2] + this.recoil * kick[0] * (1 - this.ads * 0.6) + this.reload * 0.04;
     h.position.set(x, y, z);
-    h.rotation.set(this.recoil * kick[1] * (1 - this.ads * 0.5) - this.reload * 0.35 + this.swayY * 1.5,
-      0.09 * (1 - this.ads) + this.swayX * 2, this.reload * 0.65 + this.swayX * 1.2);
+    h.rotation.set(this.recoil * kick[1] * (1 - this.ads * 0.5) - this.reload * 0.25 + this.swayY * 1.5,
+      (this.hold.yaw || 0.09) * (1 - this.ads) + this.swayX * 2, this.reload * 0.5 + this.swayX * 1.2);
 
     const magazine = this.gun.userData.magazine;
     if (magazine) {

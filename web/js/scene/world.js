@@ -13,8 +13,25 @@ export function boxKind(box) {
   return box.kind === 'building' || box.kind === 'cover' ? box.kind : 'wall';
 }
 
+// Materials are kept for the whole visit, as the painted textures are: a mission in a section
+// seen before makes none, and the shaders built for them stay built.
+const materials = new Map();
+
+function material(key, make) {
+  let m = materials.get(key);
+  if (!m) {
+    m = make();
+    materials.set(key, m);
+  }
+  return m;
+}
+
 function standard(map, extra = {}) {
-  return new THREE.MeshStandardMaterial({ map, roughness: 0.9, metalness: 0, ...extra });
+  return material(map.uuid + JSON.stringify(extra), () => new THREE.MeshStandardMaterial({ map, roughness: 0.9, metalness: 0, ...extra }));
+}
+
+function plain(colour, extra = {}) {
+  return material(colour.getHexString() + JSON.stringify(extra), () => new THREE.MeshStandardMaterial({ color: colour, roughness: 1, ...extra }));
 }
 
 export class StaticWorld {
@@ -54,7 +71,6 @@ export class StaticWorld {
   buildGround(ground, theme) {
     const texture = paintedTexture('ground', theme.ground, 512);
     const material = standard(texture, { roughness: 1 });
-    this.disposables.push(material);
     let minY = Infinity;
     let maxY = -Infinity;
     for (const corner of ground) {
@@ -102,8 +118,7 @@ export class StaticWorld {
     const geometry = worldScaleBoxUVs(new THREE.BoxGeometry(box.size[0], box.size[1], box.size[2]), box.size, tile);
     this.disposables.push(geometry);
     const side = standard(paintedTexture(look.painter, look, 256));
-    const roof = new THREE.MeshStandardMaterial({ color: new THREE.Color(look.base).multiplyScalar(0.55), roughness: 1 });
-    this.disposables.push(side, roof);
+    const roof = plain(new THREE.Color(look.base).multiplyScalar(0.55));
     const mesh = new THREE.Mesh(geometry, [side, side, roof, roof, side, side]);
     mesh.position.set(box.center[0], box.center[1], -box.center[2]);
     mesh.castShadow = true;
@@ -181,19 +196,18 @@ export class StaticWorld {
     const bag = new THREE.SphereGeometry(1, 10, 6);
     const core = new THREE.BoxGeometry(1, 1, 1);
     const sacking = paintedTexture('sacking', theme.sacking, 128);
-    const barrelLid = new THREE.MeshStandardMaterial({ color: new THREE.Color(theme.barrel.base).multiplyScalar(0.7), roughness: 0.6, metalness: 0.4 });
+    const barrelLid = plain(new THREE.Color(theme.barrel.base).multiplyScalar(0.7), { roughness: 0.6, metalness: 0.4 });
     const kinds = [
       [pieces.crates, crate, standard(paintedTexture('crate', theme.crate, 256))],
       [pieces.barrels, barrel, [standard(paintedTexture('barrel', theme.barrel, 256), { roughness: 0.6, metalness: 0.3 }), barrelLid, barrelLid]],
       [pieces.bags, bag, standard(sacking)],
-      [pieces.cores, core, new THREE.MeshStandardMaterial({ color: new THREE.Color(theme.ground.base).multiplyScalar(0.6), roughness: 1 })],
+      [pieces.cores, core, plain(new THREE.Color(theme.ground.base).multiplyScalar(0.6))],
     ];
     const placed = new THREE.Object3D();
-    for (const [list, geometry, material] of kinds) {
+    for (const [list, geometry, look] of kinds) {
       this.disposables.push(geometry);
-      for (const m of Array.isArray(material) ? material : [material]) this.disposables.push(m);
       if (list.length === 0) continue;
-      const mesh = new THREE.InstancedMesh(geometry, material, list.length);
+      const mesh = new THREE.InstancedMesh(geometry, look, list.length);
       list.forEach((p, i) => {
         placed.position.set(p.x, p.y, p.z);
         placed.rotation.set(0, p.yaw, 0);
