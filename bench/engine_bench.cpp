@@ -6,8 +6,8 @@
 
 #include "alloc_counter.h"
 #include "engine/engine.h"
-#include "engine/event.h"
-#include "engine/time.h"
+#include "engine/time/event.h"
+#include "engine/time/time.h"
 
 namespace fieldops {
 namespace {

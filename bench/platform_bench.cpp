@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "alloc_counter.h"
-#include "engine/animator.h"
-#include "engine/audio_source.h"
-#include "engine/box_collider.h"
+#include "engine/appearance/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/physics/box_collider.h"
 #include "engine/engine.h"
-#include "engine/nav_mesh.h"
-#include "engine/nav_mesh_agent.h"
-#include "engine/physics.h"
-#include "engine/sphere_collider.h"
-#include "engine/time.h"
-#include "engine/transform.h"
+#include "engine/navigation/nav_mesh.h"
+#include "engine/navigation/nav_mesh_agent.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/time/time.h"
+#include "engine/objects/transform.h"
 
 namespace fieldops {
 namespace {

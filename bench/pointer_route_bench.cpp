@@ -6,14 +6,14 @@
 #include <string>
 
 #include "alloc_counter.h"
-#include "engine/button.h"
-#include "engine/canvas.h"
-#include "engine/canvas_scaler.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/canvas.h"
+#include "engine/widgets/canvas_scaler.h"
 #include "engine/engine.h"
-#include "engine/image.h"
-#include "engine/pointer_router.h"
-#include "engine/rect_transform.h"
-#include "engine/text.h"
+#include "engine/widgets/image.h"
+#include "engine/widgets/pointer_router.h"
+#include "engine/widgets/rect_transform.h"
+#include "engine/widgets/text.h"
 
 namespace fieldops {
 namespace {

@@ -16,7 +16,7 @@
 #include "app/host/player_driver.h"
 #include "core/global_strings_container.h"
 #include "engine/debug.h"
-#include "engine/scene_manager.h"
+#include "engine/objects/scene_manager.h"
 
 namespace fieldops {
 namespace {

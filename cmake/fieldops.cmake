@@ -31,12 +31,17 @@ if(FIELDOPS_SANITIZE)
   target_link_options(fieldops_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# fieldops_library(<target> [DEPS <targets>...])
-# A static library of every .cpp in the calling folder. Headers are included from src/
-# ("engine/game_object.h"); DEPS names the lower layers this one may use.
+# fieldops_library(<target> [DEPS <targets>...] [FOLDERS <sub-folders>...])
+# A static library of every .cpp in the calling folder and in the FOLDERS named below it. Headers
+# are included from src/ ("engine/objects/game_object.h"); DEPS names the lower layers this one
+# may use.
 function(fieldops_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;FOLDERS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(folder IN LISTS ARG_FOLDERS)
+    file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+    list(APPEND sources ${folder_sources})
+  endforeach()
   if(sources)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
@@ -53,8 +58,12 @@ endfunction()
 # Tests find the shared fixtures through FIELDOPS_SHARED_DIR.
 set(FIELDOPS_SHARED_DIR "${PROJECT_SOURCE_DIR}/../shared" CACHE PATH "The shared folder beside the clone")
 function(fieldops_test target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;FOLDERS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(folder IN LISTS ARG_FOLDERS)
+    file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+    list(APPEND sources ${folder_sources})
+  endforeach()
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PRIVATE fieldops_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)

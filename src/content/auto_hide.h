@@ -2,7 +2,7 @@
 // AutoHide: a banner that takes itself down `seconds` of game time after it was shown (the
 // headshot banner). Game time, so a banner shown just before the game froze waits with it.
 
-#include "engine/component.h"
+#include "engine/objects/component.h"
 
 namespace fieldops {
 

@@ -1,10 +1,10 @@
 #include "content/captions.h"
 
-#include "engine/control_label.h"
-#include "engine/game_object.h"
-#include "engine/pointer_events.h"
-#include "engine/selectable.h"
-#include "engine/text.h"
+#include "engine/widgets/control_label.h"
+#include "engine/objects/game_object.h"
+#include "engine/widgets/pointer_events.h"
+#include "engine/widgets/selectable.h"
+#include "engine/widgets/text.h"
 
 namespace fieldops {
 

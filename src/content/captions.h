@@ -1,6 +1,6 @@
 #pragma once
 // Captions: the words of labels.json put on the screen's objects, so a front end reads "Play"
-// on the button named "MainMenuPlay" and "Damage" beside the value "22" (engine/control_label.h).
+// on the button named "MainMenuPlay" and "Damage" beside the value "22" (engine/widgets/control_label.h).
 // A control (a Selectable or any pointer handler) named in `controls` gets a ControlLabel; a text
 // named in `values` gets a ValueCaption. Objects that already carry one keep it.
 

@@ -18,7 +18,7 @@
 #include "content/bot_players.h"
 #include "core/codec/save_records.h"
 #include "core/game_events.h"
-#include "engine/math.h"
+#include "engine/math/math.h"
 #include "kits/shooter/character_ai.h"
 #include "kits/shooter/weapon_behavior.h"
 #include "mission/game_settings.h"

@@ -10,7 +10,7 @@
 #include "content/scene_builders.h"
 #include "core/global_game_manager.h"
 #include "core/global_strings_container.h"
-#include "engine/scene_manager.h"
+#include "engine/objects/scene_manager.h"
 #include "kits/ads/local_ad_service.h"
 #include "kits/analytics/json_lines_analytics.h"
 #include "kits/notifications/notification_log.h"

@@ -45,14 +45,14 @@
 #include "core/global_game_data_asset.h"
 #include "core/level_data_asset.h"
 #include "core/weapon_data_asset.h"
-#include "engine/animation_clip.h"
-#include "engine/animator_controller.h"
-#include "engine/audio_clip.h"
+#include "engine/appearance/animation_clip.h"
+#include "engine/appearance/animator_controller.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/engine.h"
-#include "engine/material.h"
-#include "engine/nav_mesh_data.h"
-#include "engine/sprite.h"
-#include "engine/texture.h"
+#include "engine/appearance/material.h"
+#include "engine/navigation/nav_mesh_data.h"
+#include "engine/appearance/sprite.h"
+#include "engine/appearance/texture.h"
 
 namespace fieldops {
 

@@ -4,7 +4,7 @@
 
 #include "content/game_content.h"
 #include "content/touch_input_feed.h"
-#include "engine/sphere_collider.h"
+#include "engine/physics/sphere_collider.h"
 #include "kits/minimap/mini_map_item.h"
 #include "kits/shooter/input_control.h"
 #include "kits/shooter/player_character.h"

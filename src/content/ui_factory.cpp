@@ -1,6 +1,6 @@
 #include "content/ui_factory.h"
 
-#include "engine/canvas_scaler.h"
+#include "engine/widgets/canvas_scaler.h"
 #include "services/play_button_click_sound.h"
 
 namespace fieldops::ui {

@@ -17,16 +17,16 @@
 
 #include <string_view>
 
-#include "engine/button.h"
-#include "engine/canvas.h"
-#include "engine/game_object.h"
-#include "engine/image.h"
-#include "engine/rect_transform.h"
-#include "engine/slider.h"
-#include "engine/sprite.h"
-#include "engine/text.h"
-#include "engine/toggle.h"
-#include "engine/transform.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/canvas.h"
+#include "engine/objects/game_object.h"
+#include "engine/widgets/image.h"
+#include "engine/widgets/rect_transform.h"
+#include "engine/widgets/slider.h"
+#include "engine/appearance/sprite.h"
+#include "engine/widgets/text.h"
+#include "engine/widgets/toggle.h"
+#include "engine/objects/transform.h"
 
 namespace fieldops::ui {
 

@@ -4,7 +4,7 @@
 
 #include "core/save_file.h"
 #include "engine/debug.h"
-#include "engine/preference_store.h"
+#include "engine/storage/preference_store.h"
 
 namespace fieldops {
 

@@ -7,8 +7,8 @@
 #include "core/global_game_data_asset.h"
 #include "core/level_data_asset.h"
 #include "core/weapon_data_asset.h"
-#include "engine/component.h"
-#include "engine/object.h"
+#include "engine/objects/component.h"
+#include "engine/objects/object.h"
 
 namespace fieldops {
 

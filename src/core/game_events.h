@@ -9,12 +9,12 @@
 //   };
 //
 // so that `WaveSpawner::OnAllWavesCompleteEvent` and `GameEvents::OnAllWavesCompleteEvent` are
-// the one event. Subscribe in OnEnable, unsubscribe in OnDisable (see engine/event.h).
+// the one event. Subscribe in OnEnable, unsubscribe in OnDisable (see engine/time/event.h).
 
 #include <cstddef>
 #include <vector>
 
-#include "engine/event.h"
+#include "engine/time/event.h"
 
 namespace fieldops {
 

@@ -16,9 +16,9 @@
 #include "core/codec/save_records.h"
 #include "core/save_file.h"
 #include "core/scene_settings.h"
-#include "engine/game_object.h"
-#include "engine/object.h"
-#include "engine/sprite.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/object.h"
+#include "engine/appearance/sprite.h"
 
 namespace fieldops {
 

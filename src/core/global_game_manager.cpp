@@ -13,9 +13,9 @@
 #include "core/global_strings_container.h"
 #include "core/save_file.h"
 #include "engine/debug.h"
-#include "engine/game_object.h"
-#include "engine/preference_store.h"
-#include "engine/storage.h"
+#include "engine/objects/game_object.h"
+#include "engine/storage/preference_store.h"
+#include "engine/storage/storage.h"
 
 namespace fieldops {
 

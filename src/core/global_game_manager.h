@@ -24,8 +24,8 @@
 #include "core/level_data_asset.h"
 #include "core/save_file.h"
 #include "core/weapon_data_asset.h"
-#include "engine/component.h"
-#include "engine/object.h"
+#include "engine/objects/component.h"
+#include "engine/objects/object.h"
 
 namespace fieldops {
 

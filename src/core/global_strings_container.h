@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/animator.h"
+#include "engine/appearance/animator.h"
 
 namespace fieldops {
 

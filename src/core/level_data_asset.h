@@ -20,7 +20,7 @@
 
 #include "core/codec/save_records.h"
 #include "core/save_file.h"
-#include "engine/object.h"
+#include "engine/objects/object.h"
 
 namespace fieldops {
 

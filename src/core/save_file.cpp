@@ -8,8 +8,8 @@
 
 #include "core/codec/codec_error.h"
 #include "engine/debug.h"
-#include "engine/preference_store.h"
-#include "engine/storage.h"
+#include "engine/storage/preference_store.h"
+#include "engine/storage/storage.h"
 
 namespace fieldops {
 

@@ -2,9 +2,9 @@
 // SceneSettings: one map section's authored navigation data and sky, applied by the mission
 // when a mission in that section starts. Never saved.
 
-#include "engine/material.h"
-#include "engine/nav_mesh_data.h"
-#include "engine/object.h"
+#include "engine/appearance/material.h"
+#include "engine/navigation/nav_mesh_data.h"
+#include "engine/objects/object.h"
 
 namespace fieldops {
 

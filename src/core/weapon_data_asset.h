@@ -17,8 +17,8 @@
 
 #include "core/codec/save_records.h"
 #include "core/save_file.h"
-#include "engine/object.h"
-#include "engine/sprite.h"
+#include "engine/objects/object.h"
+#include "engine/appearance/sprite.h"
 
 namespace fieldops {
 

@@ -1,10 +1,10 @@
 #include "engine/engine.h"
-#include "engine/preference_store.h"
-#include "engine/random.h"
-#include "engine/nav_mesh.h"
-#include "engine/audio_listener.h"
-#include "engine/audio_log.h"
-#include "engine/render_settings.h"
+#include "engine/storage/preference_store.h"
+#include "engine/math/random.h"
+#include "engine/navigation/nav_mesh.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_log.h"
+#include "engine/appearance/render_settings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,8 +12,8 @@
 #include <string>
 
 #include "engine/internal/engine_state.h"
-#include "engine/pointer_router.h"
-#include "engine/time.h"
+#include "engine/widgets/pointer_router.h"
+#include "engine/time/time.h"
 
 namespace fieldops {
 namespace {

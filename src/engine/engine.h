@@ -25,9 +25,9 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/scene_manager.h"
+#include "engine/objects/component.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/scene_manager.h"
 
 namespace fieldops {
 
@@ -93,14 +93,14 @@ class Engine {
 
   /// The size of the screen the widgets are laid out on, in pixels (default 1920x1080, a phone
   /// held in landscape). It may change at any time (a page reporting its size, a rotated
-  /// phone); every screen rectangle (engine/rect_transform.h) follows from the next read on.
+  /// phone); every screen rectangle (engine/widgets/rect_transform.h) follows from the next read on.
   /// A size below 1 or above kMaxScreenSide on either side throws std::invalid_argument.
   void SetScreenSize(int width, int height);
   int screenWidth() const;
   int screenHeight() const;
   static constexpr int kMaxScreenSide = 16384;
 
-  /// The pointer router of this engine (engine/pointer_router.h): the one place presses enter.
+  /// The pointer router of this engine (engine/widgets/pointer_router.h): the one place presses enter.
   PointerRouter& pointerRouter();
 
   /// Frames an asynchronous scene load takes before it can activate (default 3, at least 1).

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/button.h"
+#include "engine/widgets/button.h"
 #include "frontend/screen_helpers.h"
 
 namespace fieldops {

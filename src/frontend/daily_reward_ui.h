@@ -2,12 +2,12 @@
 // DailyRewardUI: one day tile of the daily-reward calendar: the day, what it gives, and whether
 // it is claimed, claimable now or still to come.
 
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/image.h"
-#include "engine/object.h"
-#include "engine/sprite.h"
-#include "engine/text.h"
+#include "engine/objects/component.h"
+#include "engine/objects/game_object.h"
+#include "engine/widgets/image.h"
+#include "engine/objects/object.h"
+#include "engine/appearance/sprite.h"
+#include "engine/widgets/text.h"
 #include "kits/rewards/daily_reward.h"
 
 namespace fieldops {

@@ -7,8 +7,8 @@
 #include "core/global_game_manager.h"
 #include "core/weapon_data_asset.h"
 #include "engine/debug.h"
-#include "engine/layout_rebuilder.h"
-#include "engine/rect_transform.h"
+#include "engine/widgets/layout_rebuilder.h"
+#include "engine/widgets/rect_transform.h"
 #include "frontend/screen_helpers.h"
 #include "kits/notifications/notification_service.h"
 

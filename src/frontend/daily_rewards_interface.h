@@ -11,14 +11,14 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/button.h"
-#include "engine/canvas.h"
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/image.h"
-#include "engine/object.h"
-#include "engine/routine.h"
-#include "engine/text.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/canvas.h"
+#include "engine/objects/component.h"
+#include "engine/objects/game_object.h"
+#include "engine/widgets/image.h"
+#include "engine/objects/object.h"
+#include "engine/time/routine.h"
+#include "engine/widgets/text.h"
 #include "frontend/daily_reward_ui.h"
 #include "frontend/main_menu_manager.h"
 #include "kits/rewards/daily_reward_service.h"

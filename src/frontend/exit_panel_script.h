@@ -4,10 +4,10 @@
 // confirming button quits. The flows of the main menu expect it under the exit panel's parent,
 // so it is silent on every screen but the main menu's.
 
-#include "engine/button.h"
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/object.h"
+#include "engine/widgets/button.h"
+#include "engine/objects/component.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/object.h"
 
 namespace fieldops {
 

@@ -1,8 +1,8 @@
 #include "frontend/garage_rotation_script.h"
 
-#include "engine/math.h"
-#include "engine/time.h"
-#include "engine/transform.h"
+#include "engine/math/math.h"
+#include "engine/time/time.h"
+#include "engine/objects/transform.h"
 #include "kits/input/touch_input.h"
 
 namespace fieldops {

@@ -3,9 +3,9 @@
 // turns on its own until the player has touched the screen; from then on it follows horizontal
 // drags while one is in progress and turns on its own in between.
 
-#include "engine/component.h"
-#include "engine/event_trigger.h"
-#include "engine/object.h"
+#include "engine/objects/component.h"
+#include "engine/widgets/event_trigger.h"
+#include "engine/objects/object.h"
 
 namespace fieldops {
 

@@ -2,11 +2,11 @@
 // LevelItem: one numbered button of the level row. The level selection creates one per level
 // slot from the profile's template and relabels them for whichever section is selected.
 
-#include "engine/button.h"
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/object.h"
-#include "engine/text.h"
+#include "engine/widgets/button.h"
+#include "engine/objects/component.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/object.h"
+#include "engine/widgets/text.h"
 
 namespace fieldops {
 

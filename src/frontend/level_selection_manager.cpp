@@ -10,8 +10,8 @@
 #include "core/global_strings_container.h"
 #include "core/level_data_asset.h"
 #include "engine/debug.h"
-#include "engine/preference_store.h"
-#include "engine/rect_transform.h"
+#include "engine/storage/preference_store.h"
+#include "engine/widgets/rect_transform.h"
 #include "frontend/screen_helpers.h"
 
 namespace fieldops {

@@ -16,9 +16,9 @@
 
 #include "core/codec/save_records.h"
 #include "core/core_views.h"
-#include "engine/component.h"
-#include "engine/grid_layout_group.h"
-#include "engine/object.h"
+#include "engine/objects/component.h"
+#include "engine/widgets/grid_layout_group.h"
+#include "engine/objects/object.h"
 #include "frontend/level_item.h"
 #include "frontend/level_selection_ui.h"
 #include "frontend/section_item.h"

@@ -1,10 +1,10 @@
 #pragma once
 // LevelSelectionUI: the authored widgets of the level selection screen, held by its controller.
 
-#include "engine/game_object.h"
-#include "engine/object.h"
-#include "engine/scrollbar.h"
-#include "engine/text.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/object.h"
+#include "engine/widgets/scrollbar.h"
+#include "engine/widgets/text.h"
 
 namespace fieldops {
 

@@ -1,8 +1,8 @@
 #include "frontend/loading_smooth_scene_script.h"
 
 #include "core/global_strings_container.h"
-#include "engine/scene_manager.h"
-#include "engine/time.h"
+#include "engine/objects/scene_manager.h"
+#include "engine/time/time.h"
 #include "kits/tween/text_tween.h"
 #include "services/audio_manager.h"
 

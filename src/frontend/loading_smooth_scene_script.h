@@ -7,10 +7,10 @@
 // screens freeze the game). The loading scene therefore runs at normal speed: it sets the time
 // scale to 1 on its first frame, so the mission always starts, however the scene before ended.
 
-#include "engine/component.h"
-#include "engine/object.h"
-#include "engine/slider.h"
-#include "engine/text.h"
+#include "engine/objects/component.h"
+#include "engine/objects/object.h"
+#include "engine/widgets/slider.h"
+#include "engine/widgets/text.h"
 
 namespace fieldops {
 

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "core/core_views.h"
-#include "engine/component.h"
+#include "engine/objects/component.h"
 #include "frontend/main_menu_ui.h"
 
 namespace fieldops {

@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "engine/button.h"
-#include "engine/canvas_group.h"
-#include "engine/game_object.h"
-#include "engine/object.h"
-#include "engine/text.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/canvas_group.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/object.h"
+#include "engine/widgets/text.h"
 
 namespace fieldops {
 

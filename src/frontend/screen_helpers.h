@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/game_object.h"
-#include "engine/object.h"
-#include "engine/text.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/object.h"
+#include "engine/widgets/text.h"
 #include "util/screen_objects.h"
 
 namespace fieldops::screen {

@@ -2,8 +2,8 @@
 
 #include "core/global_game_data_asset.h"
 #include "core/global_game_manager.h"
-#include "engine/audio_listener.h"
-#include "engine/time.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/time/time.h"
 #include "frontend/screen_helpers.h"
 
 namespace fieldops {

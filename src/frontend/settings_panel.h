@@ -8,8 +8,8 @@
 
 #include "core/codec/save_records.h"
 #include "core/game_events.h"
-#include "engine/component.h"
-#include "engine/event.h"
+#include "engine/objects/component.h"
+#include "engine/time/event.h"
 #include "frontend/settings_ui.h"
 
 namespace fieldops {

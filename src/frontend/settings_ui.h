@@ -1,11 +1,11 @@
 #pragma once
 // SettingsUI: the authored widgets of the settings panel, held by its controller.
 
-#include "engine/button.h"
-#include "engine/game_object.h"
-#include "engine/object.h"
-#include "engine/slider.h"
-#include "engine/toggle.h"
+#include "engine/widgets/button.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/object.h"
+#include "engine/widgets/slider.h"
+#include "engine/widgets/toggle.h"
 
 namespace fieldops {
 

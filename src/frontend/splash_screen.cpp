@@ -1,7 +1,7 @@
 #include "frontend/splash_screen.h"
 
-#include "engine/scene_manager.h"
-#include "engine/time.h"
+#include "engine/objects/scene_manager.h"
+#include "engine/time/time.h"
 #include "frontend/screen_helpers.h"
 
 namespace fieldops {

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "engine/random.h"
+#include "engine/math/random.h"
 #include "frontend/screen_helpers.h"
 
 namespace fieldops {

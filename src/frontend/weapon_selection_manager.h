@@ -12,7 +12,7 @@
 
 #include "core/codec/save_records.h"
 #include "core/core_views.h"
-#include "engine/component.h"
+#include "engine/objects/component.h"
 #include "frontend/weapon_selection_ui_mm.h"
 
 namespace fieldops {

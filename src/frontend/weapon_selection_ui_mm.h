@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "core/codec/save_records.h"
-#include "engine/button.h"
-#include "engine/game_object.h"
-#include "engine/image.h"
-#include "engine/object.h"
-#include "engine/text.h"
+#include "engine/widgets/button.h"
+#include "engine/objects/game_object.h"
+#include "engine/widgets/image.h"
+#include "engine/objects/object.h"
+#include "engine/widgets/text.h"
 
 namespace fieldops {
 

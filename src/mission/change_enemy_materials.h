@@ -7,10 +7,10 @@
 
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/material.h"
-#include "engine/object.h"
-#include "engine/texture.h"
+#include "engine/objects/component.h"
+#include "engine/appearance/material.h"
+#include "engine/objects/object.h"
+#include "engine/appearance/texture.h"
 
 namespace fieldops {
 

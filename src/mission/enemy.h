@@ -9,9 +9,9 @@
 // hears would leave its wave unfinishable.
 
 #include "core/game_events.h"
-#include "engine/component.h"
-#include "engine/event.h"
-#include "engine/object.h"
+#include "engine/objects/component.h"
+#include "engine/time/event.h"
+#include "engine/objects/object.h"
 
 namespace fieldops {
 

@@ -2,9 +2,9 @@
 
 #include "core/global_game_data_asset.h"
 #include "core/global_game_manager.h"
-#include "engine/game_object.h"
-#include "engine/random.h"
-#include "engine/transform.h"
+#include "engine/objects/game_object.h"
+#include "engine/math/random.h"
+#include "engine/objects/transform.h"
 #include "kits/pool/pool_manager.h"
 #include "kits/pool/spawn_pool.h"
 

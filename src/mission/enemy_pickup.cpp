@@ -1,6 +1,6 @@
 #include "mission/enemy_pickup.h"
 
-#include "engine/transform.h"
+#include "engine/objects/transform.h"
 #include "kits/pool/pool_manager.h"
 #include "kits/pool/spawn_pool.h"
 

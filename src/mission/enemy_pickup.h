@@ -9,9 +9,9 @@
 // old timer never takes away a drop that was just handed out again.
 
 #include "core/game_events.h"
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/object.h"
+#include "engine/objects/component.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/object.h"
 
 namespace fieldops {
 

@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "engine/button.h"
-#include "engine/canvas.h"
-#include "engine/game_object.h"
-#include "engine/object.h"
-#include "engine/text.h"
-#include "engine/toggle.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/canvas.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/object.h"
+#include "engine/widgets/text.h"
+#include "engine/widgets/toggle.h"
 #include "kits/input/touch_button.h"
 #include "kits/minimap/off_screen_indicator.h"
 #include "mission/weapon_selection_fwd.h"

@@ -4,7 +4,7 @@
 
 #include "core/global_game_data_asset.h"
 #include "core/global_game_manager.h"
-#include "engine/game_object.h"
+#include "engine/objects/game_object.h"
 #include "kits/shooter/weapon_behavior.h"
 
 namespace fieldops {

@@ -5,9 +5,9 @@
 // (by the counter and by the weapon itself). Throws lower only the kit weapon's count: the
 // profile's count is never changed by a mission, so every mission starts with the saved count.
 
-#include "engine/component.h"
-#include "engine/object.h"
-#include "engine/text.h"
+#include "engine/objects/component.h"
+#include "engine/objects/object.h"
+#include "engine/widgets/text.h"
 
 namespace fieldops {
 

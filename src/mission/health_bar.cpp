@@ -1,6 +1,6 @@
 #include "mission/health_bar.h"
 
-#include "engine/game_object.h"
+#include "engine/objects/game_object.h"
 #include "kits/shooter/health_text.h"
 #include "kits/shooter/player_character.h"
 

@@ -3,9 +3,9 @@
 // display shows (which counts toward the hit points) over the player's maximum, so bar and number
 // always agree.
 
-#include "engine/component.h"
-#include "engine/image.h"
-#include "engine/object.h"
+#include "engine/objects/component.h"
+#include "engine/widgets/image.h"
+#include "engine/objects/object.h"
 
 namespace fieldops {
 

@@ -1,6 +1,6 @@
 #include "mission/level_section.h"
 
-#include "engine/nav_mesh_data.h"
+#include "engine/navigation/nav_mesh_data.h"
 
 namespace fieldops {
 

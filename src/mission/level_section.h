@@ -5,9 +5,9 @@
 
 #include <array>
 
-#include "engine/component.h"
-#include "engine/nav_mesh.h"
-#include "engine/object.h"
+#include "engine/objects/component.h"
+#include "engine/navigation/nav_mesh.h"
+#include "engine/objects/object.h"
 
 namespace fieldops {
 

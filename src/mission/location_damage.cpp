@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "engine/collider.h"
+#include "engine/physics/collider.h"
 #include "engine/debug.h"
-#include "engine/game_object.h"
-#include "engine/physics.h"
-#include "engine/rigidbody.h"
-#include "engine/transform.h"
+#include "engine/objects/game_object.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/objects/transform.h"
 #include "kits/shooter/character_ai.h"
 #include "kits/shooter/character_damage.h"
 #include "kits/shooter/clip_player.h"

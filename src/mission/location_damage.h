@@ -9,10 +9,10 @@
 // touches a dead character's part, the pair stops colliding for good.
 
 #include "core/game_events.h"
-#include "engine/audio_clip.h"
-#include "engine/component.h"
-#include "engine/event.h"
-#include "engine/object.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/objects/component.h"
+#include "engine/time/event.h"
+#include "engine/objects/object.h"
 #include "kits/shooter/hit_zone.h"
 
 namespace fieldops {

@@ -5,11 +5,11 @@
 
 #include <string_view>
 
-#include "engine/component.h"
-#include "engine/image.h"
-#include "engine/object.h"
-#include "engine/sprite.h"
-#include "engine/text.h"
+#include "engine/objects/component.h"
+#include "engine/widgets/image.h"
+#include "engine/objects/object.h"
+#include "engine/appearance/sprite.h"
+#include "engine/widgets/text.h"
 
 namespace fieldops {
 

@@ -1,7 +1,7 @@
 #include "mission/pickup_animator_event.h"
 
 #include "core/global_strings_container.h"
-#include "engine/transform.h"
+#include "engine/objects/transform.h"
 
 namespace fieldops {
 

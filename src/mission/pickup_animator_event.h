@@ -3,10 +3,10 @@
 // an event in the appearance animation ("UpdateAnimationEvent") switches the animator to its idle
 // state, detaches the particles from the drop so the burst stays where it began, and shows them.
 
-#include "engine/animator.h"
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/object.h"
+#include "engine/appearance/animator.h"
+#include "engine/objects/component.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/object.h"
 
 namespace fieldops {
 

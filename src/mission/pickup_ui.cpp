@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "engine/game_object.h"
+#include "engine/objects/game_object.h"
 #include "kits/pool/pool_manager.h"
 #include "kits/pool/spawn_pool.h"
 #include "mission/pick_up_ui_item.h"

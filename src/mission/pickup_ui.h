@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/game_events.h"
-#include "engine/object.h"
-#include "engine/sprite.h"
-#include "engine/transform.h"
+#include "engine/objects/object.h"
+#include "engine/appearance/sprite.h"
+#include "engine/objects/transform.h"
 
 namespace fieldops {
 

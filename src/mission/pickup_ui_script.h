@@ -2,7 +2,7 @@
 // PickupUIScript: shows a pickup notice for every drop the player collects, while it is active.
 
 #include "core/game_events.h"
-#include "engine/component.h"
+#include "engine/objects/component.h"
 #include "mission/pickup_ui.h"
 
 namespace fieldops {

@@ -10,9 +10,9 @@
 // - the kit's own health pickup: the kit uses it on the player.
 
 #include "core/game_events.h"
-#include "engine/component.h"
-#include "engine/event.h"
-#include "engine/object.h"
+#include "engine/objects/component.h"
+#include "engine/time/event.h"
+#include "engine/objects/object.h"
 
 namespace fieldops {
 

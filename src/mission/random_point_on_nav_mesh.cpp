@@ -1,9 +1,9 @@
 #include "mission/random_point_on_nav_mesh.h"
 
-#include "engine/game_object.h"
-#include "engine/nav_mesh.h"
-#include "engine/random.h"
-#include "engine/transform.h"
+#include "engine/objects/game_object.h"
+#include "engine/navigation/nav_mesh.h"
+#include "engine/math/random.h"
+#include "engine/objects/transform.h"
 #include "kits/shooter/player_character.h"
 
 namespace fieldops {

@@ -10,9 +10,9 @@
 // default bound makes a miss on a section that has a floor under the player practically
 // impossible (each draw has a few per cent chance on a flat floor at the default range).
 
-#include "engine/component.h"
-#include "engine/math.h"
-#include "engine/object.h"
+#include "engine/objects/component.h"
+#include "engine/math/math.h"
+#include "engine/objects/object.h"
 
 namespace fieldops {
 

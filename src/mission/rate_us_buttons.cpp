@@ -3,7 +3,7 @@
 
 #include "core/global_strings_container.h"
 #include "engine/application.h"
-#include "engine/preference_store.h"
+#include "engine/storage/preference_store.h"
 #include "mission/counter_terrorist_game_manager.h"
 #include "util/screen_objects.h"
 

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "core/game_events.h"
-#include "engine/component.h"
-#include "engine/event.h"
-#include "engine/game_object.h"
-#include "engine/object.h"
+#include "engine/objects/component.h"
+#include "engine/time/event.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/object.h"
 
 namespace fieldops {
 

@@ -6,7 +6,7 @@
 
 #include "core/global_game_manager.h"
 #include "engine/debug.h"
-#include "engine/game_object.h"
+#include "engine/objects/game_object.h"
 #include "kits/shooter/player_weapons.h"
 #include "kits/shooter/weapon_behavior.h"
 

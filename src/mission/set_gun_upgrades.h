@@ -4,8 +4,8 @@
 // (ApplyCatalogueValues). Nothing else changes: slot 3, the backup weapon and picked-up guns keep
 // the kit's authored values, and an equipped grenade pack changes nothing at all.
 
-#include "engine/component.h"
-#include "engine/object.h"
+#include "engine/objects/component.h"
+#include "engine/objects/object.h"
 
 namespace fieldops {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "engine/debug.h"
-#include "engine/game_object.h"
-#include "engine/time.h"
+#include "engine/objects/game_object.h"
+#include "engine/time/time.h"
 #include "kits/shooter/input_control.h"
 #include "kits/tween/tween_animation.h"
 

@@ -6,8 +6,8 @@
 // at most once per second of real time, from a fixed buffer: a held stick costs one line, and a
 // ten-minute mission neither allocates for it nor floods the log.
 
-#include "engine/component.h"
-#include "engine/object.h"
+#include "engine/objects/component.h"
+#include "engine/objects/object.h"
 
 namespace fieldops {
 

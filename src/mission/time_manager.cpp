@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "core/global_strings_container.h"
-#include "engine/time.h"
+#include "engine/time/time.h"
 #include "kits/ads/ad_service.h"
 #include "mission/counter_terrorist_game_manager.h"
 #include "util/screen_objects.h"

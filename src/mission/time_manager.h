@@ -17,15 +17,15 @@
 #include <string>
 #include <string_view>
 
-#include "engine/audio_source.h"
-#include "engine/component.h"
-#include "engine/event.h"
-#include "engine/game_object.h"
-#include "engine/image.h"
-#include "engine/object.h"
-#include "engine/routine.h"
-#include "engine/slider.h"
-#include "engine/text.h"
+#include "engine/audio/audio_source.h"
+#include "engine/objects/component.h"
+#include "engine/time/event.h"
+#include "engine/objects/game_object.h"
+#include "engine/widgets/image.h"
+#include "engine/objects/object.h"
+#include "engine/time/routine.h"
+#include "engine/widgets/slider.h"
+#include "engine/widgets/text.h"
 #include "core/game_events.h"
 #include "services/ads_helper.h"
 

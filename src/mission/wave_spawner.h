@@ -27,11 +27,11 @@
 
 #include "core/codec/save_records.h"
 #include "core/game_events.h"
-#include "engine/component.h"
-#include "engine/event.h"
-#include "engine/game_object.h"
-#include "engine/object.h"
-#include "engine/routine.h"
+#include "engine/objects/component.h"
+#include "engine/time/event.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/object.h"
+#include "engine/time/routine.h"
 #include "mission/wave_spawner_ui.h"
 
 namespace fieldops {

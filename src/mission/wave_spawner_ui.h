@@ -3,10 +3,10 @@
 // during the three seconds before a further wave, with the whole seconds left counting down, and
 // its button starts the wave at once; it is hidden whenever a wave spawns.
 
-#include "engine/button.h"
-#include "engine/game_object.h"
-#include "engine/object.h"
-#include "engine/text.h"
+#include "engine/widgets/button.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/object.h"
+#include "engine/widgets/text.h"
 
 namespace fieldops {
 

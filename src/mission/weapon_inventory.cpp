@@ -3,7 +3,7 @@
 #include "core/game_events.h"
 #include "core/global_game_manager.h"
 #include "core/weapon_data_asset.h"
-#include "engine/transform.h"
+#include "engine/objects/transform.h"
 
 namespace fieldops {
 

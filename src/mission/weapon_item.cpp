@@ -1,8 +1,8 @@
 #include "mission/weapon_item.h"
 
-#include "engine/button.h"
-#include "engine/game_object.h"
-#include "engine/toggle.h"
+#include "engine/widgets/button.h"
+#include "engine/objects/game_object.h"
+#include "engine/widgets/toggle.h"
 #include "mission/counter_terrorist_game_manager.h"
 #include "mission/weapon_selection.h"
 

@@ -3,10 +3,10 @@
 // through the backup button, the others through the secondary one) and closes the panel; a
 // grenade entry only closes the panel.
 
-#include "engine/component.h"
-#include "engine/image.h"
-#include "engine/object.h"
-#include "engine/text.h"
+#include "engine/objects/component.h"
+#include "engine/widgets/image.h"
+#include "engine/objects/object.h"
+#include "engine/widgets/text.h"
 
 namespace fieldops {
 

@@ -13,9 +13,9 @@
 // as they are, with a warning in the debug log: the kit cannot draw that slot, and swapping or
 // blanking the pictures anyway would show a weapon in hand that the player does not hold.
 
-#include "engine/component.h"
-#include "engine/image.h"
-#include "engine/object.h"
+#include "engine/objects/component.h"
+#include "engine/widgets/image.h"
+#include "engine/objects/object.h"
 #include "mission/weapon_selection_fwd.h"
 #include "mission/weapon_selection_ui_gp.h"
 

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "engine/button.h"
-#include "engine/image.h"
-#include "engine/object.h"
-#include "engine/sprite.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/image.h"
+#include "engine/objects/object.h"
+#include "engine/appearance/sprite.h"
 
 namespace fieldops {
 

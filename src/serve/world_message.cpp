@@ -4,14 +4,14 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/box_collider.h"
-#include "engine/game_object.h"
-#include "engine/material.h"
-#include "engine/nav_mesh.h"
-#include "engine/nav_mesh_agent.h"
-#include "engine/render_settings.h"
-#include "engine/scene_manager.h"
-#include "engine/texture.h"
+#include "engine/physics/box_collider.h"
+#include "engine/objects/game_object.h"
+#include "engine/appearance/material.h"
+#include "engine/navigation/nav_mesh.h"
+#include "engine/navigation/nav_mesh_agent.h"
+#include "engine/appearance/render_settings.h"
+#include "engine/objects/scene_manager.h"
+#include "engine/appearance/texture.h"
 #include "mission/counter_terrorist_game_manager.h"
 
 #include <nlohmann/json.hpp>

@@ -5,11 +5,11 @@
 
 #include <string_view>
 
-#include "engine/button.h"
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/input_field.h"
-#include "engine/object.h"
+#include "engine/widgets/button.h"
+#include "engine/objects/component.h"
+#include "engine/objects/game_object.h"
+#include "engine/widgets/input_field.h"
+#include "engine/objects/object.h"
 
 namespace fieldops {
 

@@ -6,7 +6,7 @@
 //
 // ADSHelper: ad operations for authors to bind to buttons. No game code calls it.
 
-#include "engine/component.h"
+#include "engine/objects/component.h"
 
 namespace fieldops {
 

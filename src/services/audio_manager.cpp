@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/audio_source.h"
+#include "engine/audio/audio_source.h"
 #include "engine/debug.h"
-#include "engine/game_object.h"
-#include "engine/random.h"
+#include "engine/objects/game_object.h"
+#include "engine/math/random.h"
 
 namespace fieldops {
 

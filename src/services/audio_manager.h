@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/object.h"
+#include "engine/objects/component.h"
+#include "engine/objects/object.h"
 #include "services/sound.h"
 
 namespace fieldops {

@@ -1,6 +1,6 @@
 #include "services/kestrel_ads_handler.h"
 
-#include "engine/game_object.h"
+#include "engine/objects/game_object.h"
 #include "kits/ads/ad_service.h"
 
 namespace fieldops {

@@ -7,8 +7,8 @@
 // skipped when no ad service exists: ads are optional, and a build or test without them must
 // play the same.
 
-#include "engine/component.h"
-#include "engine/object.h"
+#include "engine/objects/component.h"
+#include "engine/objects/object.h"
 #include "kits/ads/ad_view.h"
 
 namespace fieldops {

@@ -2,7 +2,7 @@
 // PlayBGMOnStart: switches the music to the menu track on its first frame (the mission track
 // stops, the menu track starts over from its beginning).
 
-#include "engine/component.h"
+#include "engine/objects/component.h"
 
 namespace fieldops {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/global_strings_container.h"
-#include "engine/button.h"
+#include "engine/widgets/button.h"
 #include "engine/debug.h"
 #include "services/audio_manager.h"
 

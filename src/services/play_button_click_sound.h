@@ -1,7 +1,7 @@
 #pragma once
 // PlayButtonClickSound: the click sound of the button on the same object.
 
-#include "engine/component.h"
+#include "engine/objects/component.h"
 
 namespace fieldops {
 

@@ -1,7 +1,7 @@
 #include "services/play_star_sound.h"
 
 #include "core/global_strings_container.h"
-#include "engine/time.h"
+#include "engine/time/time.h"
 #include "services/audio_manager.h"
 
 namespace fieldops {

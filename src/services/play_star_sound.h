@@ -2,10 +2,10 @@
 // PlayStarSound: the star sound of an end screen, 0.3 s of real time after its object shows.
 // Real time because end screens freeze the game (time scale 0) and the star must still ring.
 
-#include "engine/audio_source.h"
-#include "engine/component.h"
-#include "engine/object.h"
-#include "engine/routine.h"
+#include "engine/audio/audio_source.h"
+#include "engine/objects/component.h"
+#include "engine/objects/object.h"
+#include "engine/time/routine.h"
 
 namespace fieldops {
 

@@ -3,8 +3,8 @@
 // the tween animation on the same object finishes. The wait runs in scaled time like the slide
 // itself, so while the game is frozen neither moves.
 
-#include "engine/component.h"
-#include "engine/object.h"
+#include "engine/objects/component.h"
+#include "engine/objects/object.h"
 #include "kits/tween/tween_animation.h"
 
 namespace fieldops {

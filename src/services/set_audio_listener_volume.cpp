@@ -1,7 +1,7 @@
 #include "services/set_audio_listener_volume.h"
 
 #include "core/global_game_manager.h"
-#include "engine/audio_listener.h"
+#include "engine/audio/audio_listener.h"
 
 namespace fieldops {
 

@@ -2,7 +2,7 @@
 // SetAudioListenerVolume: on entering a scene, the master volume follows the profile's sound
 // switch, full or silent. The saved volume level is applied only by the settings panel.
 
-#include "engine/component.h"
+#include "engine/objects/component.h"
 
 namespace fieldops {
 

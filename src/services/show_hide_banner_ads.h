@@ -3,7 +3,7 @@
 // place; when the object goes away the top banner comes back. Attach it to panels that have room
 // for the rectangle (end screens, prompts).
 
-#include "engine/component.h"
+#include "engine/objects/component.h"
 
 namespace fieldops {
 

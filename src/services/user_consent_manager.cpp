@@ -2,8 +2,8 @@
 
 #include "core/global_strings_container.h"
 #include "engine/debug.h"
-#include "engine/preference_store.h"
-#include "engine/scene_manager.h"
+#include "engine/storage/preference_store.h"
+#include "engine/objects/scene_manager.h"
 #include "kits/ads/ad_service.h"
 #include "util/screen_objects.h"
 

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "engine/random.h"
+#include "engine/math/random.h"
 
 namespace fieldops {
 

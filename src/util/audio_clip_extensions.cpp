@@ -1,9 +1,9 @@
 #include "util/audio_clip_extensions.h"
 
-#include "engine/audio_source.h"
-#include "engine/game_object.h"
-#include "engine/object.h"
-#include "engine/time.h"
+#include "engine/audio/audio_source.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/object.h"
+#include "engine/time/time.h"
 
 namespace fieldops {
 

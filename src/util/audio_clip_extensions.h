@@ -3,8 +3,8 @@
 // destroyed when the clip has run its length (in scaled game time, like every delayed
 // destruction, so a one-shot started during a pause stays until the game resumes).
 
-#include "engine/audio_clip.h"
-#include "engine/math.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/math/math.h"
 
 namespace fieldops {
 

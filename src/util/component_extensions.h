@@ -2,8 +2,8 @@
 // Component lookups on a component's own object, for code that holds a component and needs a
 // sibling of it:  auto& body = ComponentExtensions::GetOrAddComponent<Rigidbody>(collider);
 
-#include "engine/component.h"
-#include "engine/game_object.h"
+#include "engine/objects/component.h"
+#include "engine/objects/game_object.h"
 #include "util/scene_object_extensions.h"
 
 namespace fieldops {

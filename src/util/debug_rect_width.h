@@ -1,7 +1,7 @@
 #pragma once
 // DebugRectWidth: a placeholder that scenes still carry; it does nothing on any frame.
 
-#include "engine/component.h"
+#include "engine/objects/component.h"
 
 namespace fieldops {
 

@@ -3,10 +3,10 @@
 // object's trigger volume, so the climb cannot start before the approach has been made. Nothing
 // disarms it again.
 
-#include "engine/box_collider.h"
-#include "engine/collider.h"
-#include "engine/component.h"
-#include "engine/object.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/collider.h"
+#include "engine/objects/component.h"
+#include "engine/objects/object.h"
 
 namespace fieldops {
 

@@ -7,7 +7,7 @@
 //   EventManagerSingleton::OnLevelStarted.Add(this, &Tracker::LevelStarted);   // void(int)
 //   EventManagerSingleton::OnLevelStarted.Raise(levelNumber);
 
-#include "engine/event.h"
+#include "engine/time/event.h"
 #include "util/component_singleton.h"
 
 namespace fieldops {

@@ -2,9 +2,9 @@
 // MiniMapCurrentCarTarget: on its first frame points the minimap and its compass at the scene's
 // object tagged "Ship". With no such object both keep their targets.
 
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/object.h"
+#include "engine/objects/component.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/object.h"
 
 namespace fieldops {
 

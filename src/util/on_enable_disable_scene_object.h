@@ -2,8 +2,8 @@
 // Authored notification lists raised when the object is shown and hidden: panels use them to
 // start effects, play sounds or switch other objects without a dedicated script.
 
-#include "engine/action_event.h"
-#include "engine/component.h"
+#include "engine/time/action_event.h"
+#include "engine/objects/component.h"
 
 namespace fieldops {
 

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "engine/collider.h"
-#include "engine/component.h"
+#include "engine/physics/collider.h"
+#include "engine/objects/component.h"
 #include "engine/debug.h"
-#include "engine/game_object.h"
+#include "engine/objects/game_object.h"
 
 namespace fieldops {
 

@@ -9,9 +9,9 @@
 
 #include <string>
 
-#include "engine/component.h"
-#include "engine/math.h"
-#include "engine/transform.h"
+#include "engine/objects/component.h"
+#include "engine/math/math.h"
+#include "engine/objects/transform.h"
 
 namespace fieldops {
 

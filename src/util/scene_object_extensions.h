@@ -1,7 +1,7 @@
 #pragma once
 // Component lookups on a game object that add what is missing.
 
-#include "engine/game_object.h"
+#include "engine/objects/game_object.h"
 
 namespace fieldops {
 

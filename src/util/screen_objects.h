@@ -3,9 +3,9 @@
 // empty in a scene; each helper then does nothing (and an empty object counts as not showing), so
 // a screen with a missing widget loses that widget only.
 
-#include "engine/game_object.h"
-#include "engine/object.h"
-#include "engine/text.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/object.h"
+#include "engine/widgets/text.h"
 
 namespace fieldops::screen {
 

@@ -3,8 +3,8 @@
 // is out and has ammunition, blasts play with their effect; putting the weapon away switches the
 // effects off again.
 
-#include "engine/component.h"
-#include "engine/object.h"
+#include "engine/objects/component.h"
+#include "engine/objects/object.h"
 
 namespace fieldops {
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/random.h"
+#include "engine/math/random.h"
 
 namespace fieldops {
 

@@ -9,8 +9,8 @@
 //
 // A derived class that needs its own Awake must call the base's Awake first.
 
-#include "engine/component.h"
-#include "engine/object.h"
+#include "engine/objects/component.h"
+#include "engine/objects/object.h"
 #include "util/singleton_object.h"
 
 namespace fieldops {

@@ -3,8 +3,8 @@
 // accessor: code that must not create the component on demand reads `instance` and skips its
 // work when it is empty.
 
-#include "engine/component.h"
-#include "engine/object.h"
+#include "engine/objects/component.h"
+#include "engine/objects/object.h"
 
 namespace fieldops {
 

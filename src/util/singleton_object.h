@@ -2,8 +2,8 @@
 // What the singleton bases share: the hide flags of their on-demand objects and the creation of
 // those objects.
 
-#include "engine/game_object.h"
-#include "engine/object.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/object.h"
 
 namespace fieldops {
 

@@ -2,8 +2,8 @@
 // SingletonPro<T> and SingletonScenePro<T>: the same rules as Singleton<T> and SingletonScene<T>
 // (util/singleton.h), for classes that must also be a ROL.
 
-#include "engine/component.h"
-#include "engine/object.h"
+#include "engine/objects/component.h"
+#include "engine/objects/object.h"
 #include "util/singleton_object.h"
 
 namespace fieldops {

@@ -2,8 +2,8 @@
 // Time-scale switches for panels: a pause panel freezes the game while it shows and releases it
 // to normal speed when it hides, whatever the speed was before (slow motion included).
 
-#include "engine/component.h"
-#include "engine/time.h"
+#include "engine/objects/component.h"
+#include "engine/time/time.h"
 
 namespace fieldops {
 

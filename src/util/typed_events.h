@@ -6,12 +6,12 @@
 
 #include <string_view>
 
-#include "engine/action_event.h"
-#include "engine/audio_clip.h"
-#include "engine/game_object.h"
-#include "engine/math.h"
-#include "engine/texture.h"
-#include "engine/transform.h"
+#include "engine/time/action_event.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/objects/game_object.h"
+#include "engine/math/math.h"
+#include "engine/appearance/texture.h"
+#include "engine/objects/transform.h"
 
 namespace fieldops {
 

@@ -1,11 +1,11 @@
 #include "view/screen_geometry.h"
 
-#include "engine/control_label.h"
+#include "engine/widgets/control_label.h"
 #include "engine/engine.h"
-#include "engine/game_object.h"
-#include "engine/pointer_router.h"
-#include "engine/rect_transform.h"
-#include "engine/screen.h"
+#include "engine/objects/game_object.h"
+#include "engine/widgets/pointer_router.h"
+#include "engine/widgets/rect_transform.h"
+#include "engine/widgets/screen.h"
 
 namespace fieldops {
 

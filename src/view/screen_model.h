@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/component.h"
-#include "engine/math.h"
-#include "engine/object.h"
+#include "engine/objects/component.h"
+#include "engine/math/math.h"
+#include "engine/objects/object.h"
 #include "view/reused_list.h"
 
 namespace fieldops {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/object.h"
+#include "engine/objects/object.h"
 #include "view/screen_model.h"
 
 namespace fieldops {

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "engine/collider.h"
-#include "engine/physics.h"
-#include "engine/transform.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/objects/transform.h"
 #include "kits/shooter/dropped_gun.h"
 #include "mission/enemy_pickup.h"
 #include "mission/location_damage.h"

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/game_object.h"
-#include "engine/math.h"
+#include "engine/objects/game_object.h"
+#include "engine/math/math.h"
 #include "kits/pool/pool_manager.h"
 #include "kits/pool/spawn_pool.h"
 #include "kits/shooter/character_ai.h"

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/control_label.h"
-#include "engine/pointer_events.h"
-#include "engine/pointer_router.h"
-#include "engine/rect_mask_2d.h"
-#include "engine/rect_transform.h"
-#include "engine/selectable.h"
+#include "engine/widgets/control_label.h"
+#include "engine/widgets/pointer_events.h"
+#include "engine/widgets/pointer_router.h"
+#include "engine/widgets/rect_mask_2d.h"
+#include "engine/widgets/rect_transform.h"
+#include "engine/widgets/selectable.h"
 #include "game_fixture.h"
 #include "kits/input/touch_controls.h"
 #include "kits/input/touch_input.h"

@@ -8,7 +8,7 @@
 
 #include "core/global_game_manager.h"
 #include "core/wave_plan.h"
-#include "engine/nav_mesh.h"
+#include "engine/navigation/nav_mesh.h"
 #include "kits/pool/pool_manager.h"
 #include "kits/pool/spawn_pool.h"
 #include "frontend/weapon_selection_manager.h"

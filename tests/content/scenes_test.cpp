@@ -4,7 +4,7 @@
 
 #include "core/global_game_manager.h"
 #include "core/weapon_data_asset.h"
-#include "engine/preference_store.h"
+#include "engine/storage/preference_store.h"
 #include "game_fixture.h"
 
 namespace fieldops {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/pointer_router.h"
-#include "engine/rect_transform.h"
+#include "engine/widgets/pointer_router.h"
+#include "engine/widgets/rect_transform.h"
 #include "game_fixture.h"
 #include "kits/input/touch_controls.h"
 #include "kits/input/touch_look_area.h"

@@ -23,8 +23,8 @@
 #include "core/level_data_asset.h"
 #include "core/weapon_data_asset.h"
 #include "engine/engine.h"
-#include "engine/preference_store.h"
-#include "engine/storage.h"
+#include "engine/storage/preference_store.h"
+#include "engine/storage/storage.h"
 
 namespace fieldops::testing {
 

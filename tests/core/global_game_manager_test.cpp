@@ -11,9 +11,9 @@
 #include "core/global_strings_container.h"
 #include "core_test_support.h"
 #include "engine/debug.h"
-#include "engine/preference_store.h"
-#include "engine/scene_manager.h"
-#include "engine/storage.h"
+#include "engine/storage/preference_store.h"
+#include "engine/objects/scene_manager.h"
+#include "engine/storage/storage.h"
 
 namespace fieldops {
 namespace {

@@ -15,7 +15,7 @@
 #include "core/save_file.h"
 #include "core_test_support.h"
 #include "engine/debug.h"
-#include "engine/storage.h"
+#include "engine/storage/storage.h"
 
 namespace fieldops {
 namespace {

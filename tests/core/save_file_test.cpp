@@ -9,7 +9,7 @@
 #include "core/codec/codec_error.h"
 #include "core_test_support.h"
 #include "engine/debug.h"
-#include "engine/storage.h"
+#include "engine/storage/storage.h"
 
 namespace fieldops {
 namespace {

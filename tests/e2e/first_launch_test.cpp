@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/game_object.h"
+#include "engine/objects/game_object.h"
 #include "frontend/main_menu_manager.h"
 #include "kits/rewards/daily_reward_service.h"
 #include "e2e_support.h"

@@ -23,7 +23,7 @@
 #include "core/level_data_asset.h"
 #include "core/weapon_data_asset.h"
 #include "engine/debug.h"
-#include "engine/scene_manager.h"
+#include "engine/objects/scene_manager.h"
 #include "mission/counter_terrorist_game_manager.h"
 
 namespace fieldops::e2e {

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/animator.h"
+#include "engine/appearance/animator.h"
 #include "engine/debug.h"
 #include "engine/engine.h"
-#include "engine/time.h"
+#include "engine/time/time.h"
 
 namespace fieldops {
 namespace {

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio_clip.h"
-#include "engine/audio_listener.h"
-#include "engine/audio_log.h"
-#include "engine/audio_source.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_log.h"
+#include "engine/audio/audio_source.h"
 #include "engine/debug.h"
 #include "engine/engine.h"
-#include "engine/time.h"
+#include "engine/time/time.h"
 
 namespace fieldops {
 namespace {

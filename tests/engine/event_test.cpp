@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/event.h"
+#include "engine/time/event.h"
 
 namespace fieldops {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/debug.h"
 #include "engine/engine.h"
-#include "engine/time.h"
+#include "engine/time/time.h"
 #include "recorder.h"
 
 namespace fieldops {

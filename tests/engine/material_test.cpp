@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/material.h"
-#include "engine/render_settings.h"
+#include "engine/appearance/material.h"
+#include "engine/appearance/render_settings.h"
 
 namespace fieldops {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/math.h"
+#include "engine/math/math.h"
 
 namespace fieldops {
 namespace {

@@ -5,10 +5,10 @@
 
 #include "engine/debug.h"
 #include "engine/engine.h"
-#include "engine/nav_mesh.h"
-#include "engine/nav_mesh_agent.h"
-#include "engine/time.h"
-#include "engine/transform.h"
+#include "engine/navigation/nav_mesh.h"
+#include "engine/navigation/nav_mesh_agent.h"
+#include "engine/time/time.h"
+#include "engine/objects/transform.h"
 
 namespace fieldops {
 namespace {

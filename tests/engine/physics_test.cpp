@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/box_collider.h"
+#include "engine/physics/box_collider.h"
 #include "engine/debug.h"
 #include "engine/engine.h"
-#include "engine/game_object.h"
+#include "engine/objects/game_object.h"
 #include "engine/internal/physics_world.h"
-#include "engine/physics.h"
-#include "engine/rigidbody.h"
-#include "engine/sphere_collider.h"
-#include "engine/transform.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/objects/transform.h"
 
 namespace fieldops {
 namespace {

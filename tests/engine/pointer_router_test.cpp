@@ -4,20 +4,20 @@
 #include <string>
 #include <vector>
 
-#include "engine/button.h"
-#include "engine/canvas.h"
-#include "engine/canvas_group.h"
-#include "engine/canvas_scaler.h"
-#include "engine/control_label.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/canvas.h"
+#include "engine/widgets/canvas_group.h"
+#include "engine/widgets/canvas_scaler.h"
+#include "engine/widgets/control_label.h"
 #include "engine/debug.h"
 #include "engine/engine.h"
-#include "engine/event_trigger.h"
-#include "engine/image.h"
-#include "engine/pointer_router.h"
-#include "engine/rect_transform.h"
-#include "engine/slider.h"
-#include "engine/text.h"
-#include "engine/toggle.h"
+#include "engine/widgets/event_trigger.h"
+#include "engine/widgets/image.h"
+#include "engine/widgets/pointer_router.h"
+#include "engine/widgets/rect_transform.h"
+#include "engine/widgets/slider.h"
+#include "engine/widgets/text.h"
+#include "engine/widgets/toggle.h"
 
 namespace fieldops {
 namespace {

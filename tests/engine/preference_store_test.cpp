@@ -1,4 +1,4 @@
-#include "engine/preference_store.h"
+#include "engine/storage/preference_store.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "engine/debug.h"
 #include "engine/engine.h"
-#include "engine/storage.h"
+#include "engine/storage/storage.h"
 #include "support/data_folder.h"
 
 namespace fieldops {

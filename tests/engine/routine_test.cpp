@@ -6,7 +6,7 @@
 
 #include "engine/debug.h"
 #include "engine/engine.h"
-#include "engine/time.h"
+#include "engine/time/time.h"
 
 namespace fieldops {
 namespace {

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/engine.h"
-#include "engine/time.h"
+#include "engine/time/time.h"
 
 namespace fieldops {
 namespace {

@@ -4,21 +4,21 @@
 #include <string>
 #include <vector>
 
-#include "engine/button.h"
-#include "engine/canvas.h"
-#include "engine/canvas_group.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/canvas.h"
+#include "engine/widgets/canvas_group.h"
 #include "engine/debug.h"
 #include "engine/engine.h"
-#include "engine/event_trigger.h"
-#include "engine/grid_layout_group.h"
-#include "engine/image.h"
-#include "engine/input_field.h"
-#include "engine/layout_rebuilder.h"
-#include "engine/rect_transform.h"
-#include "engine/scrollbar.h"
-#include "engine/slider.h"
-#include "engine/text.h"
-#include "engine/toggle.h"
+#include "engine/widgets/event_trigger.h"
+#include "engine/widgets/grid_layout_group.h"
+#include "engine/widgets/image.h"
+#include "engine/widgets/input_field.h"
+#include "engine/widgets/layout_rebuilder.h"
+#include "engine/widgets/rect_transform.h"
+#include "engine/widgets/scrollbar.h"
+#include "engine/widgets/slider.h"
+#include "engine/widgets/text.h"
+#include "engine/widgets/toggle.h"
 
 namespace fieldops {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/canvas.h"
-#include "engine/preference_store.h"
+#include "engine/widgets/canvas.h"
+#include "engine/storage/preference_store.h"
 #include "frontend/daily_reward_ui.h"
 #include "frontend/daily_rewards_interface.h"
 #include "frontend_test_support.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/global_strings_container.h"
-#include "engine/preference_store.h"
+#include "engine/storage/preference_store.h"
 #include "frontend/level_selection_manager.h"
 #include "frontend/screen_helpers.h"
 #include "frontend_test_support.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/global_strings_container.h"
-#include "engine/audio_clip.h"
-#include "engine/preference_store.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/storage/preference_store.h"
 #include "frontend/main_menu_manager.h"
 #include "frontend_test_support.h"
 #include "kits/ads/local_ad_service.h"

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "engine/audio_listener.h"
-#include "engine/slider.h"
-#include "engine/time.h"
-#include "engine/toggle.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/widgets/slider.h"
+#include "engine/time/time.h"
+#include "engine/widgets/toggle.h"
 #include "frontend/settings_panel.h"
 #include "frontend_test_support.h"
 

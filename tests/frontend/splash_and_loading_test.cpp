@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/slider.h"
-#include "engine/time.h"
+#include "engine/widgets/slider.h"
+#include "engine/time/time.h"
 #include "frontend/loading_smooth_scene_script.h"
 #include "frontend/splash_screen.h"
 #include "frontend/tips_script.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/event_trigger.h"
-#include "engine/math.h"
+#include "engine/widgets/event_trigger.h"
+#include "engine/math/math.h"
 #include "frontend/garage_rotation_script.h"
 #include "frontend/weapon_selection_manager.h"
 #include "frontend_test_support.h"

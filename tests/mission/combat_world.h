@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/box_collider.h"
-#include "engine/image.h"
-#include "engine/sprite.h"
-#include "engine/toggle.h"
+#include "engine/physics/box_collider.h"
+#include "engine/widgets/image.h"
+#include "engine/appearance/sprite.h"
+#include "engine/widgets/toggle.h"
 #include "kits/minimap/off_screen_indicator.h"
 #include "kits/pool/pool_manager.h"
 #include "kits/pool/spawn_pool.h"

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "core/global_strings_container.h"
-#include "engine/animation_clip.h"
-#include "engine/animator.h"
-#include "engine/animator_controller.h"
+#include "engine/appearance/animation_clip.h"
+#include "engine/appearance/animator.h"
+#include "engine/appearance/animator_controller.h"
 #include "kits/shooter/health_pickup.h"
 #include "mission/pickup_animator_event.h"
 #include "mission/enemy_death_drop.h"

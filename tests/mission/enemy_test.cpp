@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/physics.h"
-#include "engine/texture.h"
+#include "engine/physics/physics.h"
+#include "engine/appearance/texture.h"
 #include "mission/change_enemy_materials.h"
 #include "mission/combat_world.h"
 

@@ -9,11 +9,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/box_collider.h"
+#include "engine/physics/box_collider.h"
 #include "engine/engine.h"
-#include "engine/game_object.h"
-#include "engine/nav_mesh_agent.h"
-#include "engine/rigidbody.h"
+#include "engine/objects/game_object.h"
+#include "engine/navigation/nav_mesh_agent.h"
+#include "engine/physics/rigidbody.h"
 #include "mission/counter_terrorist_game_manager.h"
 #include "serve/world_message.h"
 

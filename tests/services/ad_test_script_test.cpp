@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "engine/button.h"
+#include "engine/widgets/button.h"
 #include "engine/debug.h"
 #include "engine/engine.h"
-#include "engine/game_object.h"
-#include "engine/input_field.h"
+#include "engine/objects/game_object.h"
+#include "engine/widgets/input_field.h"
 #include "kits/ads/local_ad_service.h"
 #include "kits/ads/native_ad.h"
 #include "services/ad_test_script.h"

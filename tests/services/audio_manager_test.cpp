@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "audio_test_support.h"
-#include "engine/audio_source.h"
-#include "engine/scene_manager.h"
+#include "engine/audio/audio_source.h"
+#include "engine/objects/scene_manager.h"
 
 namespace fieldops {
 namespace {

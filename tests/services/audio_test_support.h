@@ -9,13 +9,13 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/audio_clip.h"
-#include "engine/audio_listener.h"
-#include "engine/audio_log.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_log.h"
 #include "engine/debug.h"
 #include "engine/engine.h"
-#include "engine/game_object.h"
-#include "engine/time.h"
+#include "engine/objects/game_object.h"
+#include "engine/time/time.h"
 #include "services/audio_manager.h"
 #include "services/sound.h"
 

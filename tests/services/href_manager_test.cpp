@@ -7,8 +7,8 @@
 #include "engine/application.h"
 #include "engine/debug.h"
 #include "engine/engine.h"
-#include "engine/game_object.h"
-#include "engine/text.h"
+#include "engine/objects/game_object.h"
+#include "engine/widgets/text.h"
 #include "kits/links/text_with_links.h"
 #include "services/href_manager.h"
 

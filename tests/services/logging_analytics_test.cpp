@@ -6,7 +6,7 @@
 
 #include "engine/debug.h"
 #include "engine/engine.h"
-#include "engine/game_object.h"
+#include "engine/objects/game_object.h"
 #include "services/logging_analytics.h"
 
 namespace fieldops {

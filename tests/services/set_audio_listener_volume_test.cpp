@@ -3,10 +3,10 @@
 #include "core/global_game_data_asset.h"
 #include "core/global_game_manager.h"
 #include "support/data_folder.h"
-#include "engine/audio_listener.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/debug.h"
 #include "engine/engine.h"
-#include "engine/game_object.h"
+#include "engine/objects/game_object.h"
 #include "services/set_audio_listener_volume.h"
 
 namespace fieldops {

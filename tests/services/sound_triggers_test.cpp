@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "audio_test_support.h"
-#include "engine/audio_source.h"
-#include "engine/button.h"
+#include "engine/audio/audio_source.h"
+#include "engine/widgets/button.h"
 #include "kits/tween/tween_animation.h"
 #include "services/play_bgm_on_start.h"
 #include "services/play_button_click_sound.h"

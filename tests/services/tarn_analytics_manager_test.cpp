@@ -7,7 +7,7 @@
 
 #include "engine/debug.h"
 #include "engine/engine.h"
-#include "engine/game_object.h"
+#include "engine/objects/game_object.h"
 #include "kits/analytics/analytics_service.h"
 #include "services/tarn_analytics_manager.h"
 

@@ -15,7 +15,7 @@
 
 #include <unistd.h>
 
-#include "engine/storage.h"
+#include "engine/storage/storage.h"
 
 namespace fieldops::testing {
 

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/audio_clip.h"
-#include "engine/audio_source.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/engine.h"
-#include "engine/game_object.h"
-#include "engine/time.h"
+#include "engine/objects/game_object.h"
+#include "engine/time/time.h"
 
 namespace fieldops {
 namespace {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/box_collider.h"
+#include "engine/physics/box_collider.h"
 #include "engine/debug.h"
 #include "engine/engine.h"
-#include "engine/game_object.h"
-#include "engine/time.h"
+#include "engine/objects/game_object.h"
+#include "engine/time/time.h"
 #include "util/debug_rect_width.h"
 #include "util/disable_object_on_disable.h"
 #include "util/edge_climb_trigger_activate.h"

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/box_collider.h"
+#include "engine/physics/box_collider.h"
 #include "engine/engine.h"
-#include "engine/game_object.h"
-#include "engine/rigidbody.h"
+#include "engine/objects/game_object.h"
+#include "engine/physics/rigidbody.h"
 #include "util/scene_object_extensions.h"
 
 namespace fieldops {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
-#include "engine/game_object.h"
+#include "engine/objects/game_object.h"
 #include "kits/minimap/mini_map.h"
 #include "kits/minimap/mini_map_compass.h"
 #include "kits/shooter/weapon_behavior.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/math.h"
+#include "engine/math/math.h"
 #include "util/float_extensions.h"
 #include "util/int_extensions.h"
 #include "util/layer_mask_extensions.h"

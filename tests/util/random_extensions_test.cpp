@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/game_object.h"
-#include "engine/random.h"
+#include "engine/objects/game_object.h"
+#include "engine/math/random.h"
 #include "util/array_extensions.h"
 #include "util/enable_specified_number_of_random_objects.h"
 #include "util/numerical_extensions.h"

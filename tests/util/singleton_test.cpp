@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/game_object.h"
-#include "engine/scene_manager.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/scene_manager.h"
 #include "util/component_singleton.h"
 #include "util/event_manager_singleton.h"
 #include "util/singleton.h"

@@ -26,7 +26,7 @@
 #include "content/content_source.h"
 #include "core/global_game_data_asset.h"
 #include "core/global_game_manager.h"
-#include "engine/storage.h"
+#include "engine/storage/storage.h"
 #include "core/level_data_asset.h"
 #include "engine/debug.h"
 

@@ -25,7 +25,7 @@
 #include "content/bot_players.h"
 #include "view/screen_model.h"
 #include "view/screen_model_builder.h"
-#include "engine/object.h"
+#include "engine/objects/object.h"
 
 namespace fieldops {
 

@@ -20,7 +20,7 @@
 
 #include "app/bot/bot_navigation.h"
 #include "content/bot_players.h"
-#include "engine/math.h"
+#include "engine/math/math.h"
 
 namespace fieldops {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <functional>
 
-#include "engine/nav_mesh.h"
+#include "engine/navigation/nav_mesh.h"
 
 namespace fieldops {
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/math.h"
+#include "engine/math/math.h"
 
 namespace fieldops {
 

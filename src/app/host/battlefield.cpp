@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/game_object.h"
-#include "engine/transform.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/transform.h"
 #include "kits/shooter/character_ai.h"
 #include "kits/shooter/character_damage.h"
 #include "kits/shooter/input_control.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/math.h"
-#include "engine/object.h"
+#include "engine/math/math.h"
+#include "engine/objects/object.h"
 #include "view/world_query.h"
 
 namespace fieldops {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/random.h"
-#include "engine/scene_manager.h"
-#include "engine/storage.h"
+#include "engine/math/random.h"
+#include "engine/objects/scene_manager.h"
+#include "engine/storage/storage.h"
 #include "kits/input/touch_input.h"
 #include "kits/rewards/reward_clock.h"
 #include "kits/shooter/shooter_hooks.h"

@@ -3,14 +3,14 @@
 #include "app/host/battlefield.h"
 
 #include "engine/engine.h"
-#include "engine/game_object.h"
-#include "engine/pointer_router.h"
-#include "engine/transform.h"
+#include "engine/objects/game_object.h"
+#include "engine/widgets/pointer_router.h"
+#include "engine/objects/transform.h"
 #include "kits/shooter/character_ai.h"
 #include "kits/input/touch_look_area.h"
 #include "kits/input/touch_stick.h"
 #include "kits/shooter/player_character.h"
-#include "engine/scene_manager.h"
+#include "engine/objects/scene_manager.h"
 #include "mission/counter_terrorist_game_manager.h"
 
 namespace fieldops {

@@ -15,8 +15,8 @@
 #include <string>
 
 
-#include "engine/component.h"
-#include "engine/object.h"
+#include "engine/objects/component.h"
+#include "engine/objects/object.h"
 #include "view/aim_part.h"
 
 namespace fieldops {

@@ -1,6 +1,6 @@
 #include "app/host/save_claim.h"
 
-#include "engine/storage.h"
+#include "engine/storage/storage.h"
 
 namespace fieldops {
 

@@ -10,7 +10,7 @@
 #include "content/content_source.h"
 #include "engine/debug.h"
 
-#include "engine/pointer_router.h"
+#include "engine/widgets/pointer_router.h"
 #include "kits/input/touch_input.h"
 #include "serve/world_message.h"
 #include "view/control_press.h"

@@ -1,6 +1,6 @@
 #include "app/posix/data_folder.h"
 
-#include "engine/storage.h"
+#include "engine/storage/storage.h"
 
 namespace fieldops {
 

@@ -16,7 +16,7 @@
 #include "app/posix/file_access.h"
 #include "core/global_game_manager.h"
 #include "core/save_file.h"
-#include "engine/storage.h"
+#include "engine/storage/storage.h"
 #include "app/savetool/save_document.h"
 
 namespace fieldops {

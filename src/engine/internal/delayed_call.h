@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/object.h"
+#include "engine/objects/object.h"
 
 namespace fieldops {
 

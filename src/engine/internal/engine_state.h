@@ -56,7 +56,7 @@ struct Engine::State {
 
   int screenWidth = 1920;
   int screenHeight = 1080;
-  /// Enabled canvases, in the order they were enabled (engine/canvas.h).
+  /// Enabled canvases, in the order they were enabled (engine/widgets/canvas.h).
   std::vector<Canvas*> canvases;
   std::unique_ptr<PointerRouter> pointerRouter;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The physics world behind Collider, Rigidbody and Physics: the registry of colliders and bodies
 // in creation order, the ignored pairs, the pairs in contact, and the fixed-step work. Internal
-// to the engine; game code uses engine/physics.h.
+// to the engine; game code uses engine/physics/physics.h.
 //
 // It joins the current Engine as an EngineSystem when its first member (collider or body) awakes
 // and leaves it when the last one is destroyed, so nothing has to be wired by hand and an engine
@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/collider.h"
+#include "engine/physics/collider.h"
 #include "engine/engine.h"
-#include "engine/object.h"
+#include "engine/objects/object.h"
 
 namespace fieldops {
 

@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/object.h"
-#include "engine/routine.h"
+#include "engine/objects/object.h"
+#include "engine/time/routine.h"
 
 namespace fieldops {
 

@@ -17,9 +17,9 @@
 
 #include <string_view>
 
-#include "engine/component.h"
-#include "engine/event.h"
-#include "engine/object.h"
+#include "engine/objects/component.h"
+#include "engine/time/event.h"
+#include "engine/objects/object.h"
 #include "kits/ads/ad_view.h"
 
 namespace fieldops {

@@ -2,7 +2,7 @@
 // NativeAd: a native ad drawn by the ad-mediation service while its object is showing. The
 // placement index is written before the object is shown (the ad test panel does so).
 
-#include "engine/component.h"
+#include "engine/objects/component.h"
 #include "kits/ads/ad_view.h"
 
 namespace fieldops {

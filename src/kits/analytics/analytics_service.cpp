@@ -1,6 +1,6 @@
 #include "kits/analytics/analytics_service.h"
 
-#include "engine/game_object.h"
+#include "engine/objects/game_object.h"
 
 namespace fieldops {
 

@@ -12,8 +12,8 @@
 
 #include <string_view>
 
-#include "engine/component.h"
-#include "engine/object.h"
+#include "engine/objects/component.h"
+#include "engine/objects/object.h"
 
 namespace fieldops {
 

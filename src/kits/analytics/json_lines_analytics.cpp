@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "engine/game_object.h"
-#include "engine/storage.h"
+#include "engine/objects/game_object.h"
+#include "engine/storage/storage.h"
 
 namespace fieldops {
 

@@ -1,6 +1,6 @@
 #include "kits/input/touch_button.h"
 
-#include "engine/time.h"
+#include "engine/time/time.h"
 #include "kits/input/touch_input.h"
 
 namespace fieldops {

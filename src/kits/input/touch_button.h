@@ -3,7 +3,7 @@
 // grenade). Its state lives in TouchInput under `buttonName`, so the code that acts on it reads
 // TouchInput::GetButtonDown(name) without holding the widget.
 //
-// A finger reaches it through the engine's pointer router (engine/pointer_router.h): held from
+// A finger reaches it through the engine's pointer router (engine/widgets/pointer_router.h): held from
 // the pointer's down to its up, so a panel over the control (a backdrop) keeps the finger off
 // it. A pointer that goes down and up before a frame has seen it is a tap: down for one frame,
 // up in the next. Press / Release / Tap act on the widget directly, for unit tests of the
@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/pointer_events.h"
-#include "engine/selectable.h"
+#include "engine/widgets/pointer_events.h"
+#include "engine/widgets/selectable.h"
 
 namespace fieldops {
 

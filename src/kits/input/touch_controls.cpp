@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/game_object.h"
+#include "engine/objects/game_object.h"
 #include "kits/input/touch_stick.h"
 
 namespace fieldops::TouchControls {

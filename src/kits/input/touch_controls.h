@@ -15,8 +15,8 @@
 
 #include <string_view>
 
-#include "engine/math.h"
-#include "engine/pointer_router.h"
+#include "engine/math/math.h"
+#include "engine/widgets/pointer_router.h"
 
 namespace fieldops::TouchControls {
 

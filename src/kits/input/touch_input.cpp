@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/time.h"
+#include "engine/time/time.h"
 
 namespace fieldops {
 

@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/math.h"
+#include "engine/math/math.h"
 
 namespace fieldops {
 

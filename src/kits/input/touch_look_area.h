@@ -5,9 +5,9 @@
 // per layout unit of the swipe, right and up positive, so the same swipe turns as far on every
 // screen size.
 
-#include "engine/math.h"
-#include "engine/pointer_events.h"
-#include "engine/selectable.h"
+#include "engine/math/math.h"
+#include "engine/widgets/pointer_events.h"
+#include "engine/widgets/selectable.h"
 
 namespace fieldops {
 

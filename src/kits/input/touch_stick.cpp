@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/game_object.h"
-#include "engine/rect_transform.h"
+#include "engine/objects/game_object.h"
+#include "engine/widgets/rect_transform.h"
 #include "kits/input/touch_input.h"
 
 namespace fieldops {

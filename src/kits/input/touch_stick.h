@@ -5,9 +5,9 @@
 // the finger lets it spring back to the middle. The value goes to TouchInput's move stick or look
 // stick, x right and y up (forward), each -1..1 and at most 1 long.
 
-#include "engine/math.h"
-#include "engine/pointer_events.h"
-#include "engine/selectable.h"
+#include "engine/math/math.h"
+#include "engine/widgets/pointer_events.h"
+#include "engine/widgets/selectable.h"
 
 namespace fieldops {
 

@@ -1,7 +1,7 @@
 #include "kits/links/text_with_links.h"
 
-#include "engine/game_object.h"
-#include "engine/text.h"
+#include "engine/objects/game_object.h"
+#include "engine/widgets/text.h"
 
 namespace fieldops {
 

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/action_event.h"
-#include "engine/component.h"
+#include "engine/time/action_event.h"
+#include "engine/objects/component.h"
 
 namespace fieldops {
 

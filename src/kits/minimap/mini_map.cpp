@@ -1,7 +1,7 @@
 #include "kits/minimap/mini_map.h"
 
-#include "engine/game_object.h"
-#include "engine/transform.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/transform.h"
 #include "kits/minimap/mini_map_item.h"
 
 namespace fieldops {

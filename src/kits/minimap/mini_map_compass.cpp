@@ -1,7 +1,7 @@
 #include "kits/minimap/mini_map_compass.h"
 
-#include "engine/game_object.h"
-#include "engine/transform.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/transform.h"
 
 namespace fieldops {
 

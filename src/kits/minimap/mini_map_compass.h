@@ -1,8 +1,8 @@
 #pragma once
 // MiniMapCompass: the heading strip above the map, following a target transform.
 
-#include "engine/component.h"
-#include "engine/object.h"
+#include "engine/objects/component.h"
+#include "engine/objects/object.h"
 
 namespace fieldops {
 

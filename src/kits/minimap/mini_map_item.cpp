@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/game_object.h"
+#include "engine/objects/game_object.h"
 
 namespace fieldops {
 

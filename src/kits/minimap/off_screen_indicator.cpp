@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/debug.h"
-#include "engine/game_object.h"
-#include "engine/transform.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/transform.h"
 
 namespace fieldops {
 

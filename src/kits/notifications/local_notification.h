@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/math.h"
+#include "engine/math/math.h"
 
 namespace fieldops {
 

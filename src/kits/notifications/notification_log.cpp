@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "engine/debug.h"
-#include "engine/game_object.h"
-#include "engine/storage.h"
+#include "engine/objects/game_object.h"
+#include "engine/storage/storage.h"
 
 namespace fieldops {
 

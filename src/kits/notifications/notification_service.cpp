@@ -1,6 +1,6 @@
 #include "kits/notifications/notification_service.h"
 
-#include "engine/game_object.h"
+#include "engine/objects/game_object.h"
 
 namespace fieldops {
 

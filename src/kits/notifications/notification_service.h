@@ -6,8 +6,8 @@
 //
 // An integrator plugs the device's notification API in by deriving from this class.
 
-#include "engine/component.h"
-#include "engine/object.h"
+#include "engine/objects/component.h"
+#include "engine/objects/object.h"
 #include "kits/notifications/local_notification.h"
 
 namespace fieldops {

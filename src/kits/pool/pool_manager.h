@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/object.h"
+#include "engine/objects/object.h"
 
 namespace fieldops {
 

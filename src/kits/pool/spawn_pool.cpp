@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/debug.h"
-#include "engine/game_object.h"
-#include "engine/transform.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/transform.h"
 #include "kits/pool/pool_manager.h"
 
 namespace fieldops {

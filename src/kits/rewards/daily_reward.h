@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "engine/object.h"
-#include "engine/sprite.h"
+#include "engine/objects/object.h"
+#include "engine/appearance/sprite.h"
 
 namespace fieldops {
 

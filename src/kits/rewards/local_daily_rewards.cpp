@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/debug.h"
-#include "engine/preference_store.h"
+#include "engine/storage/preference_store.h"
 #include "kits/rewards/reward_preferences.h"
 
 namespace fieldops {

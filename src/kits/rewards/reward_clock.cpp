@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "engine/time.h"
+#include "engine/time/time.h"
 #include "kits/rewards/reward_preferences.h"
 
 namespace fieldops {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/debug.h"
-#include "engine/preference_store.h"
+#include "engine/storage/preference_store.h"
 
 namespace fieldops::reward_preferences {
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/collider.h"
-#include "engine/game_object.h"
-#include "engine/nav_mesh.h"
-#include "engine/nav_mesh_agent.h"
-#include "engine/time.h"
-#include "engine/transform.h"
+#include "engine/physics/collider.h"
+#include "engine/objects/game_object.h"
+#include "engine/navigation/nav_mesh.h"
+#include "engine/navigation/nav_mesh_agent.h"
+#include "engine/time/time.h"
+#include "engine/objects/transform.h"
 #include "kits/shooter/character_damage.h"
 #include "kits/shooter/player_character.h"
 #include "kits/shooter/shooter_hooks.h"

@@ -1,8 +1,8 @@
 #include "kits/shooter/character_damage.h"
 
-#include "engine/game_object.h"
-#include "engine/rigidbody.h"
-#include "engine/transform.h"
+#include "engine/objects/game_object.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/objects/transform.h"
 #include "kits/minimap/off_screen_indicator.h"
 #include "kits/pool/pool_manager.h"
 #include "kits/pool/spawn_pool.h"

@@ -10,11 +10,11 @@
 
 #include <string>
 
-#include "engine/action_event.h"
-#include "engine/component.h"
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/routine.h"
+#include "engine/time/action_event.h"
+#include "engine/objects/component.h"
+#include "engine/math/math.h"
+#include "engine/objects/object.h"
+#include "engine/time/routine.h"
 
 namespace fieldops {
 

@@ -3,10 +3,10 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/audio_clip.h"
-#include "engine/audio_source.h"
-#include "engine/game_object.h"
-#include "engine/transform.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/transform.h"
 
 namespace fieldops {
 

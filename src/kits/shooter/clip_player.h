@@ -4,7 +4,7 @@
 // on the first sound, on an object that survives scene loads; when all of them are busy, the one
 // started longest ago is taken over.
 
-#include "engine/math.h"
+#include "engine/math/math.h"
 
 namespace fieldops {
 

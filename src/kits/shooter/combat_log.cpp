@@ -1,6 +1,6 @@
 #include "kits/shooter/combat_log.h"
 
-#include "engine/time.h"
+#include "engine/time/time.h"
 
 namespace fieldops {
 

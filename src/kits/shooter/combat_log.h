@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/math.h"
+#include "engine/math/math.h"
 
 namespace fieldops {
 

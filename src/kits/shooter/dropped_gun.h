@@ -3,7 +3,7 @@
 // of that gun in the player's weapon order); picking it up gives the player that gun and removes
 // the item.
 
-#include "engine/component.h"
+#include "engine/objects/component.h"
 
 namespace fieldops {
 

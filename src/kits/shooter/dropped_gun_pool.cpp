@@ -1,7 +1,7 @@
 #include "kits/shooter/dropped_gun_pool.h"
 
-#include "engine/game_object.h"
-#include "engine/transform.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/transform.h"
 #include "kits/shooter/character_damage.h"
 #include "kits/shooter/item_spin.h"
 

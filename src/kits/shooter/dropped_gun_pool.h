@@ -7,7 +7,7 @@
 // A dropped gun takes over its template's spin set-up at each drop: the game switches the spin on
 // on the template, and the copies made beforehand follow from their next drop on.
 
-#include "engine/math.h"
+#include "engine/math/math.h"
 #include "kits/pool/spawn_pool.h"
 
 namespace fieldops {

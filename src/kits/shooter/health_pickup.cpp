@@ -1,7 +1,7 @@
 #include "kits/shooter/health_pickup.h"
 
-#include "engine/game_object.h"
-#include "engine/transform.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/transform.h"
 #include "kits/pool/pool_manager.h"
 #include "kits/pool/spawn_pool.h"
 #include "kits/shooter/player_character.h"

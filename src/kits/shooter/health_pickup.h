@@ -2,7 +2,7 @@
 // HealthPickup: the kit's own first-aid kit. Picking it up heals the player by `healthToAdd`
 // (within the maximum) and removes the pickup; at full health it is left lying for later.
 
-#include "engine/component.h"
+#include "engine/objects/component.h"
 
 namespace fieldops {
 

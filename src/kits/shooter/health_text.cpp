@@ -3,8 +3,8 @@
 #include <charconv>
 #include <string_view>
 
-#include "engine/text.h"
-#include "engine/time.h"
+#include "engine/widgets/text.h"
+#include "engine/time/time.h"
 #include "kits/shooter/player_character.h"
 
 namespace fieldops {

@@ -4,8 +4,8 @@
 // and is written as a whole number into the text widget when there is one. The health bar reads
 // the shown value, so bar and number always agree.
 
-#include "engine/component.h"
-#include "engine/object.h"
+#include "engine/objects/component.h"
+#include "engine/objects/object.h"
 
 namespace fieldops {
 

@@ -4,7 +4,7 @@
 // implements it on each body part of a character (scaling damage per part, spotting headshots) and
 // passes the hit on to the character's damage record. The player character is a hit zone too.
 
-#include "engine/math.h"
+#include "engine/math/math.h"
 
 namespace fieldops {
 

@@ -7,7 +7,7 @@
 // Look: every frame `lookX`/`lookY` = raw look axes + touch look-stick input × the game's look
 // sensitivity (ShooterHooks::LookSensitivity).
 
-#include "engine/component.h"
+#include "engine/objects/component.h"
 
 namespace fieldops {
 

@@ -1,8 +1,8 @@
 #include "kits/shooter/item_spin.h"
 
-#include "engine/game_object.h"
-#include "engine/time.h"
-#include "engine/transform.h"
+#include "engine/objects/game_object.h"
+#include "engine/time/time.h"
+#include "engine/objects/transform.h"
 
 namespace fieldops {
 

@@ -2,8 +2,8 @@
 // ItemSpin: turns an item in place at a fixed rate per axis, about its own axes or the world's
 // (a dropped gun floating over the ground). Switch the component on or off to start or stop it.
 
-#include "engine/component.h"
-#include "engine/math.h"
+#include "engine/objects/component.h"
+#include "engine/math/math.h"
 
 namespace fieldops {
 

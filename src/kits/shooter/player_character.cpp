@@ -1,9 +1,9 @@
 #include "kits/shooter/player_character.h"
 
-#include "engine/game_object.h"
-#include "engine/nav_mesh.h"
-#include "engine/time.h"
-#include "engine/transform.h"
+#include "engine/objects/game_object.h"
+#include "engine/navigation/nav_mesh.h"
+#include "engine/time/time.h"
+#include "engine/objects/transform.h"
 #include "kits/shooter/input_control.h"
 #include "kits/shooter/player_weapons.h"
 #include "kits/shooter/shooter_hooks.h"

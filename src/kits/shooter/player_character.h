@@ -9,10 +9,10 @@
 // The player is also the hit zone that enemy shots land on; give its object a solid (not trigger)
 // collider, since shots pass through triggers.
 
-#include "engine/component.h"
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/routine.h"
+#include "engine/objects/component.h"
+#include "engine/math/math.h"
+#include "engine/objects/object.h"
+#include "engine/time/routine.h"
 #include "kits/shooter/hit_zone.h"
 
 namespace fieldops {

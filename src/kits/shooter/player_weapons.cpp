@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/debug.h"
-#include "engine/game_object.h"
+#include "engine/objects/game_object.h"
 #include "kits/shooter/input_control.h"
 #include "kits/shooter/weapon_behavior.h"
 

@@ -1,9 +1,9 @@
 #include "kits/shooter/projectile.h"
 
-#include "engine/game_object.h"
-#include "engine/physics.h"
-#include "engine/time.h"
-#include "engine/transform.h"
+#include "engine/objects/game_object.h"
+#include "engine/physics/physics.h"
+#include "engine/time/time.h"
+#include "engine/objects/transform.h"
 #include "kits/shooter/weapon_effects.h"
 
 namespace fieldops {

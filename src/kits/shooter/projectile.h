@@ -4,9 +4,9 @@
 // round that explodes on impact goes off where it meets a collider, a thrown one stops there (or
 // at the ground height it was given) and waits for its fuse.
 
-#include "engine/component.h"
-#include "engine/math.h"
-#include "engine/object.h"
+#include "engine/objects/component.h"
+#include "engine/math/math.h"
+#include "engine/objects/object.h"
 
 namespace fieldops {
 

@@ -1,11 +1,11 @@
 #include "kits/shooter/shot.h"
 
-#include "engine/collider.h"
-#include "engine/game_object.h"
-#include "engine/physics.h"
+#include "engine/physics/collider.h"
+#include "engine/objects/game_object.h"
+#include "engine/physics/physics.h"
 #include "kits/shooter/shot_random.h"
-#include "engine/rigidbody.h"
-#include "engine/transform.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/objects/transform.h"
 #include "kits/shooter/hit_zone.h"
 #include "kits/shooter/combat_log.h"
 

@@ -3,7 +3,7 @@
 // companions. The hit goes to the hit zone on the collider's object or its nearest parent; a loose
 // body without a hit zone (a crate) is pushed instead.
 
-#include "engine/math.h"
+#include "engine/math/math.h"
 
 namespace fieldops {
 

@@ -2,11 +2,11 @@
 
 #include <span>
 
-#include "engine/collider.h"
-#include "engine/game_object.h"
-#include "engine/physics.h"
-#include "engine/time.h"
-#include "engine/transform.h"
+#include "engine/physics/collider.h"
+#include "engine/objects/game_object.h"
+#include "engine/physics/physics.h"
+#include "engine/time/time.h"
+#include "engine/objects/transform.h"
 #include "kits/pool/spawn_pool.h"
 #include "kits/shooter/character_damage.h"
 #include "kits/shooter/hit_zone.h"

@@ -14,9 +14,9 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/component.h"
-#include "engine/math.h"
-#include "engine/object.h"
+#include "engine/objects/component.h"
+#include "engine/math/math.h"
+#include "engine/objects/object.h"
 
 namespace fieldops {
 

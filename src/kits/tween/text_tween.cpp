@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/game_object.h"
-#include "engine/time.h"
+#include "engine/objects/game_object.h"
+#include "engine/time/time.h"
 
 namespace fieldops {
 

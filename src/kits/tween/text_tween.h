@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/component.h"
-#include "engine/object.h"
-#include "engine/text.h"
+#include "engine/objects/component.h"
+#include "engine/objects/object.h"
+#include "engine/widgets/text.h"
 
 namespace fieldops {
 

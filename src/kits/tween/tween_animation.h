@@ -11,9 +11,9 @@
 // it runs rather than inside the activation: components added to the same object after this one
 // have subscribed by then.
 
-#include "engine/action_event.h"
-#include "engine/component.h"
-#include "engine/math.h"
+#include "engine/time/action_event.h"
+#include "engine/objects/component.h"
+#include "engine/math/math.h"
 #include "kits/tween/ease.h"
 
 namespace fieldops {

@@ -2,8 +2,8 @@
 
 #include "engine/debug.h"
 #include "engine/engine.h"
-#include "engine/game_object.h"
-#include "engine/time.h"
+#include "engine/objects/game_object.h"
+#include "engine/time/time.h"
 #include "kits/ads/ad_service.h"
 #include "kits/ads/local_ad_service.h"
 #include "kits/ads/native_ad.h"

@@ -15,7 +15,7 @@
 #include "support/data_folder.h"
 #include "engine/debug.h"
 #include "engine/engine.h"
-#include "engine/storage.h"
+#include "engine/storage/storage.h"
 #include "kits/analytics/analytics_service.h"
 #include "kits/analytics/json_lines_analytics.h"
 #include "kits/analytics/json_lines_file.h"

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/engine.h"
-#include "engine/game_object.h"
+#include "engine/objects/game_object.h"
 #include "kits/input/touch_button.h"
 #include "kits/input/touch_input.h"
 

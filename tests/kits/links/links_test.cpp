@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/game_object.h"
-#include "engine/text.h"
+#include "engine/objects/game_object.h"
+#include "engine/widgets/text.h"
 #include "kits/links/text_with_links.h"
 
 namespace fieldops {

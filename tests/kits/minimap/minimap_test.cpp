@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
-#include "engine/game_object.h"
-#include "engine/transform.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/transform.h"
 #include "kits/minimap/mini_map.h"
 #include "kits/minimap/mini_map_compass.h"
 #include "kits/minimap/mini_map_item.h"

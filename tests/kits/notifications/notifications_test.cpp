@@ -8,7 +8,7 @@
 #include "support/data_folder.h"
 #include "engine/debug.h"
 #include "engine/engine.h"
-#include "engine/storage.h"
+#include "engine/storage/storage.h"
 #include "kits/notifications/notification_log.h"
 #include "kits/notifications/notification_service.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/nav_mesh.h"
-#include "engine/nav_mesh_data.h"
-#include "engine/physics.h"
-#include "engine/time.h"
+#include "engine/navigation/nav_mesh.h"
+#include "engine/navigation/nav_mesh_data.h"
+#include "engine/physics/physics.h"
+#include "engine/time/time.h"
 #include "kits/shooter/health_text.h"
 #include "kits/shooter/shooter_scene.h"
 

@@ -5,13 +5,13 @@
 
 #include <vector>
 
-#include "engine/box_collider.h"
+#include "engine/physics/box_collider.h"
 #include "engine/engine.h"
-#include "engine/game_object.h"
-#include "engine/nav_mesh.h"
-#include "engine/sphere_collider.h"
-#include "engine/time.h"
-#include "engine/transform.h"
+#include "engine/objects/game_object.h"
+#include "engine/navigation/nav_mesh.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/time/time.h"
+#include "engine/objects/transform.h"
 #include "kits/minimap/off_screen_indicator.h"
 #include "kits/pool/spawn_pool.h"
 #include "kits/shooter/character_ai.h"

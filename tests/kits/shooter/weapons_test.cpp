@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/audio_clip.h"
-#include "engine/audio_source.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include <algorithm>
 #include <string>
 #include <vector>

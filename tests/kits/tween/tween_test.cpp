@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/game_object.h"
-#include "engine/text.h"
-#include "engine/time.h"
+#include "engine/objects/game_object.h"
+#include "engine/widgets/text.h"
+#include "engine/time/time.h"
 #include "kits/tween/ease.h"
 #include "kits/tween/text_tween.h"
 #include "kits/tween/tween_animation.h"

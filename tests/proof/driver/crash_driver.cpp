@@ -68,9 +68,9 @@
 #include "core/level_data_asset.h"
 #include "core/weapon_data_asset.h"
 #include "engine/debug.h"
-#include "engine/preference_store.h"
-#include "engine/scene_manager.h"
-#include "engine/storage.h"
+#include "engine/storage/preference_store.h"
+#include "engine/objects/scene_manager.h"
+#include "engine/storage/storage.h"
 
 namespace fieldops::proof {
 namespace {
