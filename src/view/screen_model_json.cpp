@@ -13,11 +13,24 @@ class Writer {
   explicit Writer(std::string& out, bool tenths = false) : out_(out), tenths_(tenths) {}
 
   void Raw(std::string_view text) { out_ += text; }
-  void Key(std::string_view name) {
+  /// Writes `"name":`; the value is written next, as in `w.Key("id").Int(id)`.
+  Writer& Key(std::string_view name) {
     Comma();
     Quoted(name);
     out_.push_back(':');
     first_ = true;  // the value follows without a comma
+    return *this;
+  }
+  /// `"key":[{...},...]`, one object per item, its fields written by `fields(item)`.
+  template <typename Items, typename Fields>
+  void Objects(std::string_view key, const Items& items, Fields fields) {
+    Key(key).Open('[');
+    for (const auto& item : items) {
+      Open('{');
+      fields(item);
+      Close('}');
+    }
+    Close(']');
   }
   void Open(char bracket) {
     Comma();
@@ -114,284 +127,157 @@ class Writer {
 
 void Pose(Writer& w, const ModelPose& pose) {
   w.Open('{');
-  w.Key("position");
-  w.Vector(pose.position);
-  w.Key("yaw");
-  w.Number(pose.yaw);
-  w.Key("pitch");
-  w.Number(pose.pitch);
+  w.Key("position").Vector(pose.position);
+  w.Key("yaw").Number(pose.yaw);
+  w.Key("pitch").Number(pose.pitch);
   w.Close('}');
 }
 
 void Controls(Writer& w, const ScreenModel& model) {
-  w.Key("controls");
-  w.Open('[');
-  for (const ModelControl& c : model.controls) {
-    w.Open('{');
-    w.Key("key");
-    w.String(c.key);
-    w.Key("name");
-    w.String(c.name);
-    w.Key("label");
-    w.String(c.label);
-    w.Key("kind");
-    w.String(ControlKindName(c.kind));
-    w.Key("enabled");
-    w.Bool(c.enabled);
+  w.Objects("controls", model.controls, [&w](const ModelControl& c) {
+    w.Key("key").String(c.key);
+    w.Key("name").String(c.name);
+    w.Key("label").String(c.label);
+    w.Key("kind").String(ControlKindName(c.kind));
+    w.Key("enabled").Bool(c.enabled);
     if (c.hasValue) {
-      w.Key("value");
       if (c.kind == ControlKind::Toggle) {
-        w.Bool(c.value != 0.0f);
+        w.Key("value").Bool(c.value != 0.0f);
       } else {
-        w.Number(c.value);
-        w.Key("min");
-        w.Number(c.minValue);
-        w.Key("max");
-        w.Number(c.maxValue);
+        w.Key("value").Number(c.value);
+        w.Key("min").Number(c.minValue);
+        w.Key("max").Number(c.maxValue);
       }
     }
-    if (c.kind == ControlKind::Link) {
-      w.Key("link");
-      w.String(c.linkName);
-    }
-    w.Key("rect");
-    w.Open('[');
+    if (c.kind == ControlKind::Link) w.Key("link").String(c.linkName);
+    w.Key("rect").Open('[');
     w.Number(c.rect.x);
     w.Number(c.rect.y);
     w.Number(c.rect.width);
     w.Number(c.rect.height);
     w.Close(']');
-    w.Key("covered_by");
-    w.NullableString(c.coveredBy);
-    w.Close('}');
-  }
-  w.Close(']');
+    w.Key("covered_by").NullableString(c.coveredBy);
+  });
 }
 
 void Texts(Writer& w, const ScreenModel& model) {
-  w.Key("texts");
-  w.Open('[');
-  for (const ModelText& t : model.texts) {
-    w.Open('{');
-    w.Key("name");
-    w.String(t.name);
-    w.Key("caption");
-    w.NullableString(t.caption);
-    w.Key("text");
-    w.String(t.text);
-    w.Close('}');
-  }
-  w.Close(']');
+  w.Objects("texts", model.texts, [&w](const ModelText& t) {
+    w.Key("name").String(t.name);
+    w.Key("caption").NullableString(t.caption);
+    w.Key("text").String(t.text);
+  });
 }
 
 void Bars(Writer& w, const ScreenModel& model) {
-  w.Key("bars");
-  w.Open('[');
-  for (const ModelBar& b : model.bars) {
-    w.Open('{');
-    w.Key("name");
-    w.String(b.name);
-    w.Key("fill");
-    w.Number(b.fill);
-    w.Close('}');
-  }
-  w.Close(']');
+  w.Objects("bars", model.bars, [&w](const ModelBar& b) {
+    w.Key("name").String(b.name);
+    w.Key("fill").Number(b.fill);
+  });
+}
+
+void Weapon(Writer& w, const ModelHud& hud) {
+  w.Key("weapon").Open('{');
+  w.Key("slot").Int(hud.weapon.slot);
+  w.Key("name").String(hud.weapon.name);
+  w.Key("ammo").Int(hud.weapon.ammo);
+  w.Key("reserve").Int(hud.weapon.reserve);
+  w.Key("clip").Int(hud.weapon.clip);
+  w.Key("reloading").Bool(hud.weapon.reloading);
+  w.Key("reload_progress").Precise(hud.weapon.reloadProgress);
+  w.Close('}');
 }
 
 void Hud(Writer& w, const ModelHud& hud) {
-  w.Key("hud");
-  w.Open('{');
-  w.Key("section");
-  w.Int(hud.section);
-  w.Key("level");
-  w.Int(hud.level);
-  w.Key("time_left");
-  w.Number(hud.timeLeft);
-  w.Key("enemies_left");
-  w.Int(hud.enemiesLeft);
-  w.Key("health");
-  w.Number(hud.health);
-  w.Key("max_health");
-  w.Number(hud.maxHealth);
-  w.Key("grenades");
-  w.Int(hud.grenades);
-  w.Key("kills");
-  w.Int(hud.kills);
-  w.Key("headshots");
-  w.Int(hud.headShots);
-  w.Key("coins");
-  w.Int(hud.coins);
-  w.Key("hits");
-  w.Int(hud.hits);
-  w.Key("hurt");
-  w.Int(hud.hurt);
-  w.Key("hurt_bearing");
-  w.Number(hud.hurtBearing);
-  w.Key("paused");
-  w.Bool(hud.paused);
-  w.Key("zoomed");
-  w.Bool(hud.zoomed);
-  w.Key("dead");
-  w.Bool(hud.dead);
-  w.Key("outcome");
-  w.String(hud.outcome);
-  w.Key("weapon");
-  w.Open('{');
-  w.Key("slot");
-  w.Int(hud.weapon.slot);
-  w.Key("name");
-  w.String(hud.weapon.name);
-  w.Key("ammo");
-  w.Int(hud.weapon.ammo);
-  w.Key("reserve");
-  w.Int(hud.weapon.reserve);
-  w.Key("clip");
-  w.Int(hud.weapon.clip);
-  w.Key("reloading");
-  w.Bool(hud.weapon.reloading);
-  w.Key("reload_progress");
-  w.Precise(hud.weapon.reloadProgress);
-  w.Close('}');
-  w.Key("slots");
-  w.Open('[');
-  for (const ModelWeaponSlot& slot : hud.slots) {
-    w.Open('{');
-    w.Key("slot");
-    w.Int(slot.slot);
-    w.Key("name");
-    w.String(slot.name);
-    w.Key("picture");
-    w.String(slot.picture);
-    w.Key("control");
-    w.NullableString(slot.control);
-    w.Close('}');
-  }
-  w.Close(']');
+  w.Key("hud").Open('{');
+  w.Key("section").Int(hud.section);
+  w.Key("level").Int(hud.level);
+  w.Key("time_left").Number(hud.timeLeft);
+  w.Key("enemies_left").Int(hud.enemiesLeft);
+  w.Key("health").Number(hud.health);
+  w.Key("max_health").Number(hud.maxHealth);
+  w.Key("grenades").Int(hud.grenades);
+  w.Key("kills").Int(hud.kills);
+  w.Key("headshots").Int(hud.headShots);
+  w.Key("coins").Int(hud.coins);
+  w.Key("hits").Int(hud.hits);
+  w.Key("hurt").Int(hud.hurt);
+  w.Key("hurt_bearing").Number(hud.hurtBearing);
+  w.Key("paused").Bool(hud.paused);
+  w.Key("zoomed").Bool(hud.zoomed);
+  w.Key("dead").Bool(hud.dead);
+  w.Key("outcome").String(hud.outcome);
+  Weapon(w, hud);
+  w.Objects("slots", hud.slots, [&w](const ModelWeaponSlot& slot) {
+    w.Key("slot").Int(slot.slot);
+    w.Key("name").String(slot.name);
+    w.Key("picture").String(slot.picture);
+    w.Key("control").NullableString(slot.control);
+  });
   w.Close('}');
 }
 
 void Audio(Writer& w, const ModelAudio& audio) {
-  w.Key("audio");
-  w.Open('{');
-  w.Key("on");
-  w.Bool(audio.on);
-  w.Key("volume");
-  w.Precise(audio.volume);
-  w.Key("music");
-  w.NullableString(audio.music);
-  w.Key("sounds");
-  w.Open('[');
-  for (const ModelSound& s : audio.sounds) {
-    w.Open('{');
-    w.Key("seq");
-    w.Int(static_cast<long long>(s.seq));
-    w.Key("clip");
-    w.String(s.clip);
-    w.Key("source");
-    w.String(s.source);
-    w.Key("volume");
-    w.Number(s.volume);
-    w.Close('}');
-  }
-  w.Close(']');
+  w.Key("audio").Open('{');
+  w.Key("on").Bool(audio.on);
+  w.Key("volume").Precise(audio.volume);
+  w.Key("music").NullableString(audio.music);
+  w.Objects("sounds", audio.sounds, [&w](const ModelSound& s) {
+    w.Key("seq").Int(static_cast<long long>(s.seq));
+    w.Key("clip").String(s.clip);
+    w.Key("source").String(s.source);
+    w.Key("volume").Number(s.volume);
+  });
   w.Close('}');
 }
 
 void World(Writer& w, const ModelWorld& world) {
-  w.Key("world");
-  w.Open('{');
+  w.Key("world").Open('{');
   w.Key("player");
   Pose(w, world.player);
   w.Key("camera");
   Pose(w, world.camera);
-  w.Key("soldiers");
-  w.Open('[');
-  for (const ModelSoldier& s : world.soldiers) {
-    w.Open('{');
-    w.Key("id");
-    w.Int(static_cast<long long>(s.id));
-    w.Key("side");
-    w.String(s.side == SoldierSide::Enemy ? "enemy" : "companion");
+  w.Objects("soldiers", world.soldiers, [&w](const ModelSoldier& s) {
+    w.Key("id").Int(static_cast<long long>(s.id));
+    w.Key("side").String(s.side == SoldierSide::Enemy ? "enemy" : "companion");
     w.Key("pose");
     Pose(w, s.pose);
-    w.Key("health");
-    w.Number(s.health);
-    w.Key("max_health");
-    w.Number(s.maxHealth);
-    w.Key("state");
-    w.String(s.state);
-    w.Key("distance");
-    w.Number(s.distance);
-    w.Key("bearing");
-    w.Number(s.bearing);
-    w.Key("in_sight");
-    w.Bool(s.inSight);
-    w.Close('}');
-  }
-  w.Close(']');
-  w.Key("drops");
-  w.Open('[');
-  for (const ModelDrop& d : world.drops) {
-    w.Open('{');
-    w.Key("id");
-    w.Int(static_cast<long long>(d.id));
-    w.Key("kind");
-    w.String(d.kind);
-    w.Key("position");
-    w.Vector(d.position);
-    w.Key("weapon_slot");
-    w.Int(d.weaponSlot);
-    w.Key("distance");
-    w.Number(d.distance);
-    w.Key("bearing");
-    w.Number(d.bearing);
-    w.Close('}');
-  }
-  w.Close(']');
-  w.Key("shots");
-  w.Open('[');
-  for (const ModelShot& s : world.shots) {
-    w.Open('{');
-    w.Key("from");
-    w.Vector(s.from);
-    w.Key("to");
-    w.Vector(s.to);
-    w.Key("hit");
-    w.Bool(s.hit);
-    w.Key("by_player");
-    w.Bool(s.byPlayer);
-    w.Close('}');
-  }
-  w.Close(']');
-  w.Key("blasts");
-  w.Open('[');
-  for (const ModelBlast& b : world.blasts) {
-    w.Open('{');
-    w.Key("center");
-    w.Vector(b.center);
-    w.Key("radius");
-    w.Number(b.radius);
-    w.Key("by_player");
-    w.Bool(b.byPlayer);
-    w.Close('}');
-  }
-  w.Close(']');
+    w.Key("health").Number(s.health);
+    w.Key("max_health").Number(s.maxHealth);
+    w.Key("state").String(s.state);
+    w.Key("distance").Number(s.distance);
+    w.Key("bearing").Number(s.bearing);
+    w.Key("in_sight").Bool(s.inSight);
+  });
+  w.Objects("drops", world.drops, [&w](const ModelDrop& d) {
+    w.Key("id").Int(static_cast<long long>(d.id));
+    w.Key("kind").String(d.kind);
+    w.Key("position").Vector(d.position);
+    w.Key("weapon_slot").Int(d.weaponSlot);
+    w.Key("distance").Number(d.distance);
+    w.Key("bearing").Number(d.bearing);
+  });
+  w.Objects("shots", world.shots, [&w](const ModelShot& s) {
+    w.Key("from").Vector(s.from);
+    w.Key("to").Vector(s.to);
+    w.Key("hit").Bool(s.hit);
+    w.Key("by_player").Bool(s.byPlayer);
+  });
+  w.Objects("blasts", world.blasts, [&w](const ModelBlast& b) {
+    w.Key("center").Vector(b.center);
+    w.Key("radius").Number(b.radius);
+    w.Key("by_player").Bool(b.byPlayer);
+  });
   w.Close('}');
 }
 
 /// The screen's layer: scene, coins, screen, controls, texts and bars, without the closing brace.
 void Screen(Writer& w, const ScreenModel& model) {
   w.Open('{');
-  w.Key("scene");
-  w.String(model.scene);
-  w.Key("coins");
-  w.Int(model.coins);
-  w.Key("screen");
-  w.Open('{');
-  w.Key("width");
-  w.Int(model.screenWidth);
-  w.Key("height");
-  w.Int(model.screenHeight);
+  w.Key("scene").String(model.scene);
+  w.Key("coins").Int(model.coins);
+  w.Key("screen").Open('{');
+  w.Key("width").Int(model.screenWidth);
+  w.Key("height").Int(model.screenHeight);
   w.Close('}');
   Controls(w, model);
   Texts(w, model);

@@ -9,8 +9,6 @@
 
 namespace fieldops {
 
-Collider::CreationIndex::CreationIndex() : value(detail::PhysicsWorld::Get().NextCreationIndex()) {}
-
 Collider::~Collider() { detail::PhysicsWorld::Get().Forget(*this); }
 
 void Collider::Awake() { detail::PhysicsWorld::Get().Register(*this); }

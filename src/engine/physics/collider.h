@@ -15,6 +15,7 @@
 
 #include "engine/math/bounds.h"
 #include "engine/objects/component.h"
+#include "engine/physics/world_membership.h"
 
 namespace fieldops {
 
@@ -61,27 +62,11 @@ class Collider : public Component {
  private:
   friend class detail::PhysicsWorld;
 
-  /// A fresh number for every collider, copies included, so a copy made by Instantiate is a new
-  /// party with no contacts and no ignored pairs of its own.
-  struct CreationIndex {
-    CreationIndex();
-    CreationIndex(const CreationIndex&) : CreationIndex() {}
-    CreationIndex& operator=(const CreationIndex&) { return *this; }
-    std::uint64_t value;
-  };
-  /// Copies start outside the world; Awake puts them in.
-  struct Membership {
-    Membership() = default;
-    Membership(const Membership&) {}
-    Membership& operator=(const Membership&) { return *this; }
-    bool registered = false;
-  };
-
   Shape shape_;
   bool isTrigger_ = false;
   Vector3 center_;
-  CreationIndex creationIndex_;
-  Membership membership_;
+  detail::CreationIndex creationIndex_;
+  detail::WorldMembership membership_;
 };
 
 }  // namespace fieldops

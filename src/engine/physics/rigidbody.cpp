@@ -7,8 +7,6 @@
 
 namespace fieldops {
 
-Rigidbody::CreationIndex::CreationIndex() : value(detail::PhysicsWorld::Get().NextCreationIndex()) {}
-
 Rigidbody::~Rigidbody() { detail::PhysicsWorld::Get().Forget(*this); }
 
 void Rigidbody::Awake() { detail::PhysicsWorld::Get().Register(*this); }

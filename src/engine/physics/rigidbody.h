@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "engine/objects/component.h"
+#include "engine/physics/world_membership.h"
 
 namespace fieldops {
 
@@ -67,19 +68,6 @@ class Rigidbody final : public Component {
  private:
   friend class detail::PhysicsWorld;
 
-  struct CreationIndex {
-    CreationIndex();
-    CreationIndex(const CreationIndex&) : CreationIndex() {}
-    CreationIndex& operator=(const CreationIndex&) { return *this; }
-    std::uint64_t value;
-  };
-  struct Membership {
-    Membership() = default;
-    Membership(const Membership&) {}
-    Membership& operator=(const Membership&) { return *this; }
-    bool registered = false;
-  };
-
   /// One fixed step of `dt` seconds.
   void Integrate(float dt, Vector3 gravity);
 
@@ -89,8 +77,8 @@ class Rigidbody final : public Component {
   float drag_ = 0.0f;
   bool isKinematic_ = false;
   bool useGravity_ = false;
-  CreationIndex creationIndex_;
-  Membership membership_;
+  detail::CreationIndex creationIndex_;
+  detail::WorldMembership membership_;
 };
 
 }  // namespace fieldops
