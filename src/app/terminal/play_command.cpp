@@ -18,6 +18,7 @@
 #include "app/terminal/ad_notices.h"
 #include "app/host/content_registrar.h"
 #include "app/terminal/line_editor.h"
+#include "app/terminal/text_rows.h"
 #include "app/terminal/input_line.h"
 #include "app/host/player_driver.h"
 #include "app/host/save_claim.h"
@@ -88,50 +89,6 @@ struct Session {
   Debug::SinkId sink = 0;
   static constexpr std::size_t kMaxNotices = 20;
 };
-
-/// `text` split at line breaks (no empty last line).
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
-
-/// The first lines that fit in `rows`, the rest counted on the last row.
-std::vector<std::string> FitRows(std::vector<std::string> lines, int rows) {
-  if (rows < 1) return {};
-  if (static_cast<int>(lines.size()) > rows) {
-    const std::size_t left = lines.size() - static_cast<std::size_t>(rows - 1);
-    lines.resize(static_cast<std::size_t>(rows - 1));
-    lines.push_back("  (" + std::to_string(left) + " more lines: make the terminal taller)");
-  }
-  return lines;
-}
-
-/// The lines as rows of at most `columns` characters (UTF-8 sequences kept whole): a long line
-/// (the HUD on a narrow terminal) wraps instead of losing its end.
-std::vector<std::string> WrapToColumns(const std::vector<std::string>& lines, int columns) {
-  std::vector<std::string> rows;
-  for (const std::string& line : lines) {
-    std::size_t start = 0;
-    int seen = 0;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-      if ((static_cast<unsigned char>(line[i]) & 0xc0) == 0x80) continue;
-      if (seen++ == columns) {
-        rows.push_back(line.substr(start, i - start));
-        start = i;
-        seen = 1;
-      }
-    }
-    rows.push_back(line.substr(start));
-  }
-  return rows;
-}
 
 void EndLine(std::ostream& out, const std::string& text) {
   if (text.empty()) return;
