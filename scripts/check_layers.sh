@@ -5,12 +5,12 @@
 # includes a room above it or beside it, or a room the order does not know.
 # Order, lowest first; a layer may include itself and anything before it. Rooms listed in one
 # entry stand side by side: none of them includes another. The app's own top (main.cpp) comes
-# last and may include every room.
+# last and may include every room. src/web (the game inside the page) stands beside the front ends.
 set -euo pipefail
 src=${1:?usage: check_layers.sh SRC_DIR}
 order=(engine kits util core/codec core services frontend mission content view serve
        app/host app/posix app/records app/cli app/bot
-       "app/terminal app/page app/autoplay app/report app/savetool"
+       "app/terminal app/page app/autoplay app/report app/savetool web"
        app)
 # rank PATH: prints "RANK NAME", the entry and name with the longest prefix of PATH ("-1 -").
 rank() {

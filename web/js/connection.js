@@ -1,7 +1,25 @@
-// The page's one WebSocket to the game, reopened after a drop. Messages are JSON objects; what
-// the game sends goes to onMessage, what the page says goes out with send() (dropped while the
-// connection is down: the game keeps its state, and the page reports its size again on reopening).
+// The page's way to the game, chosen at start: the game inside the page (transport_worker.js,
+// the static site's) or the WebSocket to `fieldops serve` (below; watch mode and the desktop
+// run). Both take the same handlers and messages, so every view has one code path:
+//
+//   onMessage(message)   what the game says (docs/protocol.md)
+//   onOpen()             the game is there: the page says hello
+//   onState(state, why)  'starting', 'open', 'closed' or 'failed' (with the reason)
+//   send(message)        what the page says; dropped while the game is not there
+//   savesInBrowser       whether the save set lives in this browser (export and import)
 
+import { WorkerTransport } from './transport_worker.js';
+
+/// The transport the page was built for: the site marks its page data-transport="worker";
+/// `?transport=socket` or `?transport=worker` in the address chooses either.
+export function openTransport(handlers) {
+  const asked = new URLSearchParams(window.location.search).get('transport');
+  const kind = asked || document.documentElement.dataset.transport || 'socket';
+  return kind === 'worker' ? new WorkerTransport(handlers) : new Connection(handlers);
+}
+
+// The WebSocket to the game, reopened after a drop. What the page says while the connection is
+// down is dropped: the game keeps its state, and the page reports its size again on reopening.
 export class Connection {
   constructor({ onMessage, onOpen, onState }) {
     this.onMessage = onMessage;
@@ -41,6 +59,11 @@ export class Connection {
 
   get isOpen() {
     return this.socket !== null && this.socket.readyState === WebSocket.OPEN;
+  }
+
+  /// The served game keeps its saves in its data folder.
+  get savesInBrowser() {
+    return false;
   }
 
   send(message) {

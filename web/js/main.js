@@ -2,7 +2,7 @@
 // that draw it. window.fieldops.lastFrame is the whole current model (the keys of
 // `fieldops play`'s `look --json`), for tests and scripts.
 
-import { Connection } from './connection.js';
+import { openTransport } from './connection.js';
 import { DesktopInput } from './input.js';
 import { MissionGuard } from './hud_feel.js';
 import { HudView } from './hud_view.js';
@@ -123,6 +123,7 @@ function onFrame(model) {
     input.releaseAll();
   }
   guard.frame(model);
+  showSaveTools(model);
   state.dirty = true;
 }
 
@@ -222,7 +223,7 @@ function onMessage(message) {
 // Before the page's own visibility handler, so a pause is pressed before the game is backgrounded.
 const guard = new MissionGuard({ send: (message) => connection.send(message), model: () => state.model });
 
-const connection = new Connection({
+const connection = openTransport({
   onMessage,
   onOpen: () => {
     if (state.opened) guard.reconnected();
@@ -231,18 +232,66 @@ const connection = new Connection({
     connection.send({ type: 'hello', version: PROTOCOL_VERSION, ...viewport(), touch: state.touch });
     if (document.visibilityState === 'hidden') connection.send({ type: 'background' });
   },
-  onState: (value) => {
+  onState: (value, why) => {
     fieldops.connected = value === 'open';
     document.body.classList.toggle('disconnected', value !== 'open');
-    if (value !== 'open') showStatus('Connection lost: reconnecting…');
+    if (value === 'starting') showStatus('Starting the game…');
+    else if (value === 'failed') showStatus(why);
+    else if (value !== 'open') showStatus('Connection lost: reconnecting…');
     else if (state.role !== 'watcher') showStatus('');
   },
+  onStorage: (result) => {
+    // A save the browser did not keep is told at once and stays shown until one is kept.
+    fieldops.storage = result;
+    if (!result.ok) showStatus(result.message);
+    else if (status.textContent.startsWith('Not saved')) showStatus('');
+  },
 });
+fieldops.transport = connection.savesInBrowser ? 'worker' : 'socket';
 fieldops.send = (message) => connection.send(message);
 fieldops.audio = () => ({ gain: sound.gain(), running: sound.running(), music: sound.music, ...sound.stats });
 fieldops.lookMode = () => input.lookMode();
 // The 3-D view, once three.js is there: tests read its renderer's figures.
 fieldops.missionView = () => mission;
+
+// The in-page game's save lives in this browser: the settings screen offers it as a zip to
+// keep or to move to another browser, and takes one back.
+const saveTools = document.getElementById('save-tools');
+const importInput = document.getElementById('import-save-file');
+function showSaveTools(model) {
+  const settingsOpen = Boolean(model) && (model.controls || []).some((c) => c.name === 'DisableSettings');
+  saveTools.hidden = !(connection.savesInBrowser && settingsOpen);
+}
+document.getElementById('export-save').addEventListener('click', async () => {
+  try {
+    const bytes = await connection.exportSave();
+    const url = URL.createObjectURL(new Blob([bytes], { type: 'application/zip' }));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = 'fieldops-save.zip';
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+    showStatus('');
+  } catch (error) {
+    showStatus('Export failed: ' + error.message);
+  }
+});
+document.getElementById('import-save').addEventListener('click', () => importInput.click());
+importInput.addEventListener('change', async () => {
+  const file = importInput.files && importInput.files[0];
+  importInput.value = '';
+  if (!file) return;
+  try {
+    await connection.importSave(new Uint8Array(await file.arrayBuffer()));
+    showStatus('Save imported: restarting…');
+    window.location.reload();
+  } catch (error) {
+    fieldops.importError = error.message;
+    showStatus('Import refused, nothing changed: ' + error.message);
+  }
+});
 
 // Watch mode, for designers and testers: the autoplay bot plays in the page at the chosen speed.
 const watchToggle = document.getElementById('watch-toggle');

@@ -9,33 +9,19 @@
 #include "content/content_data.h"
 #include "content/content_source.h"
 #include "engine/debug.h"
-
-#include "engine/widgets/pointer_router.h"
-#include "kits/input/touch_input.h"
 #include "serve/world_message.h"
-#include "view/control_press.h"
 
 namespace fieldops {
 
 namespace {
 
-template <typename... Ts>
-struct Overloaded : Ts... {
-  using Ts::operator()...;
-};
-template <typename... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
-
 std::string Dump(const nlohmann::json& message) {
   return message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-/// Degrees the view turns for one CSS pixel of mouse movement.
-constexpr float kLookDegreesPerPixel = 0.15f;
-
 }  // namespace
 
-PageHost::PageHost(GameHost& host, PlayerDriver& driver) : host_(host), driver_(driver) {}
+PageHost::PageHost(GameHost& host, PlayerDriver& driver) : host_(host), driver_(driver), input_(host, driver) {}
 
 PageHost::~PageHost() = default;
 
@@ -97,120 +83,16 @@ void PageHost::OnMessage(serve::ConnectionId id, std::string_view text) {
     }
     return;
   }
-  Handle(id, *read.message);
+  Handle(id, read);
 }
 
-void PageHost::Handle(serve::ConnectionId id, const serve::PageMessage& message) {
-  namespace page = serve::page;
-  std::visit(Overloaded{
-                 [&](const page::Hello& hello) {
-                   touch_ = hello.touch;
-                   LayOutFor(hello.width, hello.height);
-                 },
-                 [&](const page::Resize& resize) { LayOutFor(resize.width, resize.height); },
-                 [&](const page::Press& press) {
-                   std::string why;
-                   if (!PressKey(press.key, why)) Reply(id, "press", why);
-                 },
-                 [&](const page::PressAt& press) {
-                   const PointerRouter::Result result = PointerRouter::current().PressAt({press.x, press.y});
-                   if (!result.pressed()) Reply(id, "press_at", "nothing there takes a press");
-                 },
-                 [&](const page::Pointer& pointer) {
-                   PointerRouter& router = PointerRouter::current();
-                   const Vector2 point{pointer.x, pointer.y};
-                   switch (pointer.phase) {
-                     case page::PointerPhase::Down:
-                       router.PointerDown(pointer.id, point);
-                       break;
-                     case page::PointerPhase::Move:
-                       router.PointerMove(pointer.id, point);
-                       break;
-                     case page::PointerPhase::Up:
-                     case page::PointerPhase::Cancel:
-                       router.PointerUp(pointer.id, point);
-                       break;
-                   }
-                 },
-                 [&](const page::Hold& hold) {
-                   switch (hold.key) {
-                     case page::HeldKey::Fire:
-                       driver_.SetFire(hold.down);
-                       break;
-                     case page::HeldKey::Zoom:
-                       driver_.SetZoom(hold.down);
-                       break;
-                     case page::HeldKey::Reload:
-                       if (hold.down) driver_.Reload();
-                       break;
-                     case page::HeldKey::Grenade:
-                       if (hold.down) driver_.ThrowGrenade();
-                       break;
-                   }
-                 },
-                 [&](const page::Move& move) { driver_.SetMove(move.x, move.y); },
-                 [&](const page::Look& look) {
-                   driver_.Turn(look.dx * kLookDegreesPerPixel, -look.dy * kLookDegreesPerPixel);
-                 },
-                 [&](const page::SetValue& set) {
-                   std::string why;
-                   if (!SetValue(set.key, set.value, why)) Reply(id, "set", why);
-                 },
-                 [&](const page::Back&) {
-                   TouchInput::SetKey(KeyCode::Escape, true);
-                   backFrames_ = 2;
-                 },
-                 [&](const page::Background&) {
-                   if (!host_.inBackground()) host_.Background();
-                 },
-                 [&](const page::Foreground&) {
-                   if (host_.inBackground()) host_.Foreground();
-                 },
-                 [&](const page::Watch& watch) { SetWatch(watch.on, watch.speed); },
-             },
-             message);
-}
-
-void PageHost::LayOutFor(int width, int height) {
-  // The page draws the screen 1:1: the game lays its screens out for the page's own size.
-  screenWidth_ = width;
-  screenHeight_ = height;
-  host_.engine().SetScreenSize(width, height);
-}
-
-bool PageHost::PressKey(const std::string& key, std::string& why) {
-  builder_.Build(model_);
-  const ModelControl* control = model_.Find(key);
-  if (control == nullptr) {
-    why = "no control '" + key + "' on the screen";
-    return false;
+void PageHost::Handle(serve::ConnectionId id, const serve::PageMessageResult& read) {
+  if (const auto* watch = std::get_if<serve::page::Watch>(&*read.message)) {
+    SetWatch(watch->on, watch->speed);
+    return;
   }
-  if (control->kind == ControlKind::Slider) {
-    why = "'" + control->name + "' is a slider: set its value";
-    return false;
-  }
-  const PressResult result = PressModelControl(*control);
-  if (!result.ok) why = "'" + control->name + "' " + result.why;
-  return result.ok;
-}
-
-bool PageHost::SetValue(const std::string& key, float value, std::string& why) {
-  builder_.Build(model_);
-  const ModelControl* control = model_.Find(key);
-  if (control == nullptr || (control->kind != ControlKind::Slider && control->kind != ControlKind::Toggle)) {
-    why = "no slider or toggle '" + key + "' on the screen";
-    return false;
-  }
-  PressResult result;
-  if (control->kind == ControlKind::Slider) {
-    result = DragModelSlider(*control, value);
-  } else if ((control->value != 0.0f) == (value >= 0.5f)) {
-    return true;
-  } else {
-    result = PressModelControl(*control);
-  }
-  if (!result.ok) why = "'" + control->name + "' " + result.why;
-  return result.ok;
+  std::string why;
+  if (!input_.Apply(*read.message, why)) Reply(id, read.type, why);
 }
 
 void PageHost::SetWatch(bool on, float speed) {
@@ -249,7 +131,7 @@ void PageHost::Broadcast(const std::string& text) {
 }
 
 void PageHost::BeforeFrame() {
-  if (backFrames_ > 0 && --backFrames_ == 0) TouchInput::SetKey(KeyCode::Escape, false);
+  input_.ReleaseKeys();
   if (bot_ != nullptr) bot_->BeforeFrame();
   driver_.BeforeFrame();
 }

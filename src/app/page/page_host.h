@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/bot/bot.h"
+#include "app/host/page_input.h"
 #include "app/host/player_driver.h"
 #include "serve/frame_encoder.h"
 #include "serve/page_message.h"
@@ -55,10 +56,9 @@ class PageHost final : public serve::ServerHandler {
   serve::ConnectionId player() const { return player_; }
 
  private:
-  void Handle(serve::ConnectionId id, const serve::PageMessage& message);
+  void Handle(serve::ConnectionId id, const serve::PageMessageResult& read);
   void Reply(serve::ConnectionId id, const std::string& type, const std::string& error);
   void SendWelcome(serve::ConnectionId id);
-  void LayOutFor(int width, int height);
   /// The world message when the mission's world is new or changed.
   void SendWorld();
   /// The newest frame to one page, when it can take one.
@@ -75,12 +75,10 @@ class PageHost final : public serve::ServerHandler {
     std::uint64_t seq = 0;
     std::uint64_t screenVersion = 0;
   };
-  /// Presses / sets the control with this key on the screen now; false with the reason in `why`.
-  bool PressKey(const std::string& key, std::string& why);
-  bool SetValue(const std::string& key, float value, std::string& why);
 
   GameHost& host_;
   PlayerDriver& driver_;
+  PageInput input_;
   serve::Server* server_ = nullptr;
   serve::ConnectionId player_ = 0;
   /// Pages that watch, in the order they came: the first takes over when the player leaves.
@@ -90,7 +88,6 @@ class PageHost final : public serve::ServerHandler {
   std::unique_ptr<Bot> bot_;
   bool watch_ = false;
   float speed_ = 1.0f;
-  int backFrames_ = 0;
   std::uint64_t sequence_ = 0;
   ScreenModelBuilder builder_;
   ScreenModel model_;
@@ -100,9 +97,6 @@ class PageHost final : public serve::ServerHandler {
   std::string world_;
   int worldAge_ = 0;
   static constexpr int kWorldRecheckTicks = 30;
-  int screenWidth_ = 0;
-  int screenHeight_ = 0;
-  bool touch_ = false;
 };
 
 }  // namespace fieldops

@@ -48,6 +48,8 @@ struct WriteFailures {
   std::string first;
   std::string last;
   bool lastFailed = false;
+  /// Whole saves that reached the device.
+  std::uint64_t completed = 0;
 };
 WriteFailures& Failures() {
   static WriteFailures failures;
@@ -171,7 +173,11 @@ void Storage::NoteFailedSave(std::string message) {
   f.lastFailed = true;
 }
 
-void Storage::NoteSaveCompleted() { Failures().lastFailed = false; }
+void Storage::NoteSaveCompleted() {
+  Failures().lastFailed = false;
+  ++Failures().completed;
+}
+std::uint64_t Storage::completedSaveCount() { return Failures().completed; }
 bool Storage::lastSaveFailed() { return Failures().lastFailed; }
 
 void Storage::WriteFileAtomic(const std::filesystem::path& path,

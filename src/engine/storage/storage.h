@@ -97,6 +97,9 @@ class Storage {
   /// whether the latest save of the run failed: a claim of "saved" is made only when it did not.
   static void NoteSaveCompleted();
   static bool lastSaveFailed();
+  /// Whole saves completed since the program started: a host that keeps the data folder
+  /// somewhere else too (the browser's storage) copies the set after each one.
+  static std::uint64_t completedSaveCount();
 
   // --- Test seams ---
 

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Builds the static site: the whole game inside the page (WebAssembly, in a worker), saves kept
+# in the browser, playable offline once loaded and installable to a phone's home screen.
+#
+#   ./scripts/site.sh [DIR]     # default build/site; then e.g. python3 -m http.server -d DIR
+#
+# Sets up what it needs (scripts/setup.sh), builds the wasm preset, and writes DIR afresh:
+# index.html, the page's modules and libraries, wasm/, the web manifest with its icons, and a
+# service worker whose cache is named after a hash of every file. Ends by printing the size of
+# a first load as a static host would send it (gzip).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+out=${1:-build/site}
+case "$out" in /*) ;; *) out="$root/$out" ;; esac
+
+bash scripts/setup.sh
+jobs=${FIELDOPS_JOBS:-$(nproc)}
+export NODE_PATH=/usr/share/nodejs
+cmake --preset wasm >/dev/null
+cmake --build --preset wasm -j "$jobs"
+wasm_dir=build/wasm/src/web
+for f in fieldops.js fieldops.wasm; do
+  [ -f "$wasm_dir/$f" ] || { echo "site: the wasm build made no $wasm_dir/$f" >&2; exit 1; }
+done
+for f in web/node_modules/three/build/three.module.js web/node_modules/three/build/three.core.js \
+         web/node_modules/fflate/esm/browser.js; do
+  [ -f "$f" ] || { echo "site: $f is missing (npm ci in web/)" >&2; exit 1; }
+done
+
+# Only a folder this script made (or an empty one) is replaced.
+if [ -e "$out" ] && [ ! -f "$out/.fieldops-site" ] && [ -n "$(ls -A "$out" 2>/dev/null)" ]; then
+  echo "site: $out exists and is not a site this script built; name another folder" >&2
+  exit 1
+fi
+rm -rf "$out"
+mkdir -p "$out/js" "$out/wasm" "$out/icons" "$out/node_modules/three/build" "$out/node_modules/fflate/esm"
+touch "$out/.fieldops-site"
+cp web/js/*.js "$out/js/"
+cp web/style.css web/icon.svg "$out/"
+cp web/site/offline.js "$out/js/"
+cp web/site/manifest.webmanifest "$out/"
+cp web/node_modules/three/build/three.module.js web/node_modules/three/build/three.core.js "$out/node_modules/three/build/"
+cp web/node_modules/fflate/esm/browser.js "$out/node_modules/fflate/esm/"
+# The libraries' licences travel with them.
+cp web/node_modules/three/LICENSE "$out/node_modules/three/"
+cp web/node_modules/fflate/LICENSE "$out/node_modules/fflate/"
+cp "$wasm_dir/fieldops.js" "$wasm_dir/fieldops.wasm" "$out/wasm/"
+for size in 192 512; do
+  rsvg-convert -w "$size" -h "$size" web/icon.svg -o "$out/icons/icon-$size.png"
+done
+
+# The page as `fieldops serve` serves it, with addresses relative to the site (so it may live
+# in any folder of a host), the in-page game as its transport, the manifest and the service
+# worker's registration.
+python3 - "$out" <<'PY'
+import sys, pathlib
+out = pathlib.Path(sys.argv[1])
+page = pathlib.Path('web/index.html').read_text()
+page = page.replace('"/', '"./')
+page = page.replace('<html lang="en">', '<html lang="en" data-transport="worker">', 1)
+head = ('<link rel="manifest" href="./manifest.webmanifest">\n'
+        '<meta name="theme-color" content="#2f3b2a">\n'
+        '<link rel="apple-touch-icon" href="./icons/icon-192.png">\n'
+        '<script type="module" src="./js/offline.js"></script>\n')
+page = page.replace('</head>', head + '</head>', 1)
+(out / 'index.html').write_text(page)
+PY
+
+# The service worker: its version is a hash of every other file, so any change makes a new one.
+python3 - "$out" <<'PY'
+import sys, pathlib, hashlib, json
+out = pathlib.Path(sys.argv[1])
+files = sorted(p.relative_to(out).as_posix() for p in out.rglob('*') if p.is_file() and p.name != '.fieldops-site')
+digest = hashlib.sha256()
+for name in files:
+    digest.update(name.encode() + b'\0' + (out / name).read_bytes())
+listed = ['./'] + ['./' + name for name in files]
+worker = pathlib.Path('web/site/service_worker.js').read_text()
+worker = worker.replace('__FIELDOPS_SITE_VERSION__', digest.hexdigest()[:16])
+worker = worker.replace('__FIELDOPS_SITE_FILES__', json.dumps(listed))
+(out / 'service_worker.js').write_text(worker)
+PY
+
+# A first load: every file once, as a static host sends it compressed.
+python3 - "$out" <<'PY'
+import sys, pathlib, gzip
+out = pathlib.Path(sys.argv[1])
+raw = packed = 0
+for p in out.rglob('*'):
+    if p.is_file() and p.name != '.fieldops-site':
+        data = p.read_bytes()
+        raw += len(data)
+        packed += len(data) if p.suffix == '.png' else len(gzip.compress(data, 9))
+wasm = (out / 'wasm' / 'fieldops.wasm').stat().st_size
+print(f"site: {out}: first load {packed / 1e6:.2f} MB compressed (gzip -9), {raw / 1e6:.2f} MB as files; "
+      f"the wasm {wasm / 1e6:.2f} MB")
+PY
+echo "site: serve it with any static server, e.g. python3 -m http.server -d $out"
