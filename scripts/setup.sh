@@ -6,11 +6,12 @@ set -euo pipefail
 
 # libboost-dev: the HTTP and WebSocket server; libedit-dev: the terminal's line editing;
 # help2man: the manual page; dpkg-dev: the Debian package's dependencies; python3-jsonschema: the schema checks; chromium and a font: the page's tests.
-# emscripten (with binaryen and node-acorn): the game as WebAssembly for the static site.
+# emscripten (with binaryen and node-acorn): the game as WebAssembly for the static site;
+# librsvg2-bin: the site's icons.
 packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev
           nlohmann-json3-dev libcli11-dev clang libclang-rt-14-dev
           libboost-dev libedit-dev help2man dpkg-dev python3-jsonschema chromium fonts-dejavu-core
-          emscripten binaryen node-acorn)
+          emscripten binaryen node-acorn librsvg2-bin)
 # The page's npm packages need node; a machine that has its own node keeps it.
 if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
   packages+=(nodejs npm)

@@ -2,8 +2,10 @@
 # Builds the static site: the whole game inside the page (WebAssembly, in a worker), saves kept
 # in the browser, playable offline once loaded and installable to a phone's home screen.
 #
-#   ./scripts/site.sh [DIR]     # default build/site; then e.g. python3 -m http.server -d DIR
+#   ./scripts/site.sh [--no-setup] [DIR]   # default build/site; then python3 -m http.server -d DIR
 #
+# --no-setup (the test suite's): installs nothing, and exits 77 (skipped) where emscripten or the
+# page's npm packages are missing.
 # Sets up what it needs (scripts/setup.sh), builds the wasm preset, and writes DIR afresh:
 # index.html, the page's modules and libraries, wasm/, the web manifest with its icons, and a
 # service worker whose cache is named after a hash of every file. Ends by printing the size of
@@ -11,10 +13,21 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+setup=1
+if [ "${1:-}" = --no-setup ]; then
+  setup=0
+  shift
+fi
 out=${1:-build/site}
 case "$out" in /*) ;; *) out="$root/$out" ;; esac
 
-bash scripts/setup.sh
+if [ $setup -eq 1 ]; then
+  bash scripts/setup.sh
+elif ! command -v em++ >/dev/null 2>&1 || ! command -v rsvg-convert >/dev/null 2>&1 ||
+     [ ! -f web/node_modules/fflate/esm/browser.js ] || [ ! -f web/node_modules/three/build/three.module.js ]; then
+  echo "site: skipped: emscripten, rsvg-convert or the page's npm packages are missing (scripts/setup.sh installs them)"
+  exit 77
+fi
 jobs=${FIELDOPS_JOBS:-$(nproc)}
 export NODE_PATH=/usr/share/nodejs
 cmake --preset wasm >/dev/null

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/host/content_registrar.h"
+#include "core/global_game_manager.h"
 #include "serve/page_message.h"
 #include "serve/world_message.h"
 
@@ -62,7 +63,16 @@ void WebHost::Receive(std::string_view text) {
     return;
   }
   std::string why;
-  if (!input_.Apply(*read.message, why)) QueueError(read.type, why);
+  if (!input_.Apply(*read.message, why)) {
+    QueueError(read.type, why);
+    return;
+  }
+  const bool press = std::holds_alternative<serve::page::Press>(*read.message) ||
+                     std::holds_alternative<serve::page::PressAt>(*read.message) ||
+                     std::holds_alternative<serve::page::SetValue>(*read.message) ||
+                     (std::holds_alternative<serve::page::Pointer>(*read.message) &&
+                      std::get<serve::page::Pointer>(*read.message).phase == serve::page::PointerPhase::Up);
+  if (press && !model_.inMission) saveAfterStep_ = true;
 }
 
 void WebHost::SetWatch(bool on, float speed) {
@@ -94,6 +104,10 @@ void WebHost::Tick(double realSeconds) {
   }
   if (pending_ >= GameHost::kFrameSeconds) pending_ = 0.0;
   if (host_->finished()) return;
+  if (saveAfterStep_ && frames > 0) {
+    saveAfterStep_ = false;
+    Save();
+  }
 
   builder_.Build(model_);
   QueueWorld();
@@ -127,9 +141,8 @@ bool WebHost::Next(std::string& out) {
 }
 
 void WebHost::Save() {
-  if (host_->finished() || host_->inBackground()) return;
-  host_->Background();
-  host_->Foreground();
+  if (host_->finished()) return;
+  if (GlobalGameManager* game = GlobalGameManager::instance.get()) game->SaveData();
 }
 
 void WebHost::Quit() { host_->Quit(); }

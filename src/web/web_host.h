@@ -45,7 +45,9 @@ class WebHost {
   /// The next message for the page, oldest first; false when there is none.
   bool Next(std::string& out);
 
-  /// Saves now, as a phone's app switcher would make it (background, then back).
+  /// Saves the game's set now, as it saves when it goes to the background. A page can be closed
+  /// at any moment with no time left to store anything, so the host also saves after every step
+  /// that followed the player's press on a menu (the set is a few KiB).
   void Save();
   /// Quits the game properly (which saves). Once only.
   void Quit();
@@ -74,6 +76,7 @@ class WebHost {
   std::string frame_;
   std::string world_;
   int worldAge_ = 0;
+  bool saveAfterStep_ = false;
   std::deque<std::string> outbox_;
 };
 
