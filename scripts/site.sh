@@ -49,8 +49,11 @@ fi
 rm -rf "$out"
 mkdir -p "$out/js" "$out/wasm" "$out/icons" "$out/node_modules/three/build" "$out/node_modules/fflate/esm"
 touch "$out/.fieldops-site"
-cp web/js/*.js "$out/js/"
-cp web/style.css web/icon.svg "$out/"
+# The page's own files, chosen as `fieldops serve` chooses the ones it builds in.
+(cd web && find . -type f \( -name '*.html' -o -name '*.css' -o -name '*.js' -o -name '*.svg' -o -name '*.json' \) \
+   ! -path './node_modules/*' ! -path './tests/*' ! -path './report/*' ! -path './site/*' \
+   ! -name package.json ! -name package-lock.json ! -name index.html -print0 |
+   xargs -0 cp --parents -t "$out")
 cp web/site/offline.js "$out/js/"
 cp web/site/manifest.webmanifest "$out/"
 cp web/node_modules/three/build/three.module.js web/node_modules/three/build/three.core.js "$out/node_modules/three/build/"
