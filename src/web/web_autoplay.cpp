@@ -11,6 +11,7 @@
 #include "app/host/program_identity.h"
 #include "app/records/mission_log.h"
 #include "mission_second_arena.h"
+#include "web/default_player.h"
 
 namespace fieldops {
 
@@ -34,6 +35,7 @@ std::string WebAutoplay(const std::string& dataDir, std::uint32_t seed, int miss
     GameHost host(options, ContentRegistrar());
     PlayerDriver driver;
     BotOptions botOptions;
+    botOptions.player = DefaultBotPlayer();
     botOptions.seed = seed;
     Bot bot(driver, botOptions);
     host.SetBeforeFrame([&bot, &driver] {
@@ -45,7 +47,7 @@ std::string WebAutoplay(const std::string& dataDir, std::uint32_t seed, int miss
     while (static_cast<int>(bot.missions().size()) < missions && !host.finished()) {
       host.Frame();
       if (const MissionRecord* ended = bot.AfterFrame()) {
-        out += MissionLogLine(MissionLogEntry{seed, *ended, version, content});
+        out += MissionLogLine(MissionLogEntry{seed, *ended, version, content, botOptions.player.name});
         out += '\n';
         host.Background();
         host.Foreground();

@@ -9,6 +9,7 @@
 #include "core/global_game_manager.h"
 #include "serve/page_message.h"
 #include "serve/world_message.h"
+#include "web/default_player.h"
 
 namespace fieldops {
 
@@ -77,7 +78,11 @@ void WebHost::Receive(std::string_view text) {
 
 void WebHost::SetWatch(bool on, float speed) {
   speed_ = std::clamp(std::isfinite(speed) ? speed : 1.0f, 1.0f, 8.0f);
-  if (on && bot_ == nullptr) bot_ = std::make_unique<Bot>(driver_, BotOptions{});
+  if (on && bot_ == nullptr) {
+    BotOptions options;
+    options.player = DefaultBotPlayer();
+    bot_ = std::make_unique<Bot>(driver_, options);
+  }
   if (!on) {
     bot_.reset();
     driver_.ReleaseAll();

@@ -14,8 +14,8 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 const SKIP = 77;
-const SEEDS = [7, 11];
-const MISSIONS = 3;
+const SEEDS = [7, 11, 23];
+const MISSIONS = 10;
 
 /// A fresh instance of the wasm build (each autoplay run starts from a fresh program, as the
 /// native runs do).

@@ -91,8 +91,8 @@ void BotFighter::DrawAimDrift() {
   // A point in a disc of the aim error's radius, more often near its middle.
   const float r = player_.aimError * Mathf::Sqrt(static_cast<float>(NextRandom() % 10001u) / 10000.0f);
   const float a = static_cast<float>(NextRandom() % 36000u) / 100.0f * Mathf::Deg2Rad;
-  yawDrift_ = r * std::cos(a);
-  pitchDrift_ = r * std::sin(a);
+  yawDrift_ = r * Mathf::Cos(a);
+  pitchDrift_ = r * Mathf::Sin(a);
   driftAt_ = frame_ + kDriftFrames;
 }
 
@@ -125,8 +125,8 @@ void BotFighter::WalkToward(const ScreenModel& screen, PlayerDriver& driver, Vec
   }
   to = to * (1.0f / length);
   const float yaw = screen.world.player.yaw * Mathf::Deg2Rad;
-  const Vector3 forward{std::sin(yaw), 0.0f, std::cos(yaw)};
-  const Vector3 right{std::cos(yaw), 0.0f, -std::sin(yaw)};
+  const Vector3 forward{Mathf::Sin(yaw), 0.0f, Mathf::Cos(yaw)};
+  const Vector3 right{Mathf::Cos(yaw), 0.0f, -Mathf::Sin(yaw)};
   if (frame_ < unstickUntil_) sideways += unstick_;
   driver.SetMove(Mathf::Clamp(Vector3::Dot(to, right) + sideways, -1.0f, 1.0f), Vector3::Dot(to, forward));
   movingWanted_ = true;

@@ -147,8 +147,8 @@ std::string TerminalView::RenderRadar(const ScreenModel& model) {
   const int cx = kRadarWidth / 2;
   const int cy = kRadarHeight / 2;
   const float yaw = world.player.yaw * Mathf::Deg2Rad;
-  const Vector3 forward{std::sin(yaw), 0.0f, std::cos(yaw)};
-  const Vector3 right{std::cos(yaw), 0.0f, -std::sin(yaw)};
+  const Vector3 forward{Mathf::Sin(yaw), 0.0f, Mathf::Cos(yaw)};
+  const Vector3 right{Mathf::Cos(yaw), 0.0f, -Mathf::Sin(yaw)};
   for (auto it = contacts.rbegin(); it != contacts.rend(); ++it) {
     const Vector3 d = it->position - world.player.position;
     float x = Vector3::Dot(d, right) / kRadarRange;

@@ -46,10 +46,10 @@ Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
                       a.w + (b.w - a.w) * t}
         .normalized();
   }
-  float theta = std::acos(d);
-  float s = std::sin(theta);
-  float wa = std::sin((1.0f - t) * theta) / s;
-  float wb = std::sin(t * theta) / s;
+  float theta = Mathf::Acos(d);
+  float s = Mathf::Sin(theta);
+  float wa = Mathf::Sin((1.0f - t) * theta) / s;
+  float wb = Mathf::Sin(t * theta) / s;
   return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
 }
 
@@ -68,15 +68,15 @@ Vector3 Quaternion::eulerAngles() const {
   float m11 = 1.0f - 2.0f * (x * x + z * z);
   float ex, ey, ez;
   float sx = Mathf::Clamp(-m12, -1.0f, 1.0f);
-  ex = std::asin(sx);
+  ex = Mathf::Asin(sx);
   if (Mathf::Abs(sx) < 0.99999f) {
-    ey = std::atan2(m02, m22);
-    ez = std::atan2(m10, m11);
+    ey = Mathf::Atan2(m02, m22);
+    ez = Mathf::Atan2(m10, m11);
   } else {
     // Pitch at +-90 degrees: yaw and roll turn about the same axis; put it all in yaw.
     float m00 = 1.0f - 2.0f * (y * y + z * z);
     float m20 = 2.0f * (x * z - w * y);
-    ey = std::atan2(-m20, m00);
+    ey = Mathf::Atan2(-m20, m00);
     ez = 0.0f;
   }
   auto wrap = [](float radians) {

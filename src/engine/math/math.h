@@ -36,9 +36,18 @@ struct Mathf {
   }
   static float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
   static float Sqrt(float v) { return std::sqrt(v); }
-  static float Sin(float r) { return std::sin(r); }
-  static float Cos(float r) { return std::cos(r); }
-  static float Atan2(float y, float x) { return std::atan2(y, x); }
+  // The six functions the game's geometry turns on are worked out in double and rounded to float
+  // once: two maths libraries (glibc natively, musl in the WebAssembly build) may round a float
+  // result differently in its last bit, and one such bit grows into a different mission. Their
+  // double results differ far less often than a float rounds, so both builds agree.
+  static float Sin(float r) { return static_cast<float>(std::sin(static_cast<double>(r))); }
+  static float Cos(float r) { return static_cast<float>(std::cos(static_cast<double>(r))); }
+  static float Tan(float r) { return static_cast<float>(std::tan(static_cast<double>(r))); }
+  static float Asin(float v) { return static_cast<float>(std::asin(static_cast<double>(v))); }
+  static float Acos(float v) { return static_cast<float>(std::acos(static_cast<double>(v))); }
+  static float Atan2(float y, float x) {
+    return static_cast<float>(std::atan2(static_cast<double>(y), static_cast<double>(x)));
+  }
   static float Floor(float v) { return std::floor(v); }
   static float Ceil(float v) { return std::ceil(v); }
   /// Rounds half away from zero (std::round); authored values such as upgrade damage rely on it.
@@ -142,7 +151,7 @@ struct Vector3 {
   static float Angle(Vector3 from, Vector3 to) {
     float d = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
     if (d < 1e-15f) return 0.0f;
-    return std::acos(Mathf::Clamp(Dot(from, to) / d, -1.0f, 1.0f)) * Mathf::Rad2Deg;
+    return Mathf::Acos(Mathf::Clamp(Dot(from, to) / d, -1.0f, 1.0f)) * Mathf::Rad2Deg;
   }
   static Vector3 ProjectOnPlane(Vector3 v, Vector3 normal) {
     float n2 = normal.sqrMagnitude();
@@ -187,8 +196,8 @@ struct Quaternion {
     Vector3 n = axis.normalized();
     if (n.sqrMagnitude() == 0.0f) return identity();
     float h = degrees * Mathf::Deg2Rad * 0.5f;
-    float s = std::sin(h);
-    return {n.x * s, n.y * s, n.z * s, std::cos(h)};
+    float s = Mathf::Sin(h);
+    return {n.x * s, n.y * s, n.z * s, Mathf::Cos(h)};
   }
   static Quaternion Euler(float xDeg, float yDeg, float zDeg) {
     return AngleAxis(yDeg, Vector3::up()) * AngleAxis(xDeg, Vector3::right()) *
@@ -208,7 +217,7 @@ struct Quaternion {
   /// Angle in degrees between two rotations.
   static float Angle(Quaternion a, Quaternion b) {
     float d = Mathf::Min(Mathf::Abs(Dot(a, b)), 1.0f);
-    return d > 1.0f - 1e-6f ? 0.0f : std::acos(d) * 2.0f * Mathf::Rad2Deg;
+    return d > 1.0f - 1e-6f ? 0.0f : Mathf::Acos(d) * 2.0f * Mathf::Rad2Deg;
   }
   static Quaternion Slerp(Quaternion a, Quaternion b, float t);
   static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees);

@@ -74,17 +74,24 @@ int Random::Range(int min, int max) {
 
 float Random::Range(float min, float max) { return min + (max - min) * value(); }
 
+// The coordinates are drawn one statement at a time: as the arguments of one call their order
+// would be the compiler's choice (g++ takes them last first, clang first first), and the native
+// and WebAssembly builds would place every spawn differently. Last first is the order the
+// native game has always drawn them in, so its records stay as they were.
 Vector3 Random::insideUnitSphere() {
   for (;;) {
-    const Vector3 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
-    if (p.x * p.x + p.y * p.y + p.z * p.z <= 1.0f) return p;
+    const float z = Range(-1.0f, 1.0f);
+    const float y = Range(-1.0f, 1.0f);
+    const float x = Range(-1.0f, 1.0f);
+    if (x * x + y * y + z * z <= 1.0f) return {x, y, z};
   }
 }
 
 Vector2 Random::insideUnitCircle() {
   for (;;) {
-    const Vector2 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
-    if (p.x * p.x + p.y * p.y <= 1.0f) return p;
+    const float y = Range(-1.0f, 1.0f);
+    const float x = Range(-1.0f, 1.0f);
+    if (x * x + y * y <= 1.0f) return {x, y};
   }
 }
 

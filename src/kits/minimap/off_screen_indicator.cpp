@@ -70,7 +70,7 @@ void OffScreenIndicator::Refresh() {
   const Transform& view = viewTransform ? *viewTransform : transform();
   const Vector3 eye = view.position();
   const Quaternion toView = Quaternion::Inverse(view.rotation());
-  const float tanHalfV = std::tan(Mathf::Clamp(fieldOfView, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad);
+  const float tanHalfV = Mathf::Tan(Mathf::Clamp(fieldOfView, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad);
   const float tanHalfH = tanHalfV * Mathf::Max(aspect, 0.01f);
   for (Indicator& i : indicators_) {
     const Transform& t = *i.target;
