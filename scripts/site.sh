@@ -24,7 +24,7 @@ case "$out" in /*) ;; *) out="$root/$out" ;; esac
 if [ $setup -eq 1 ]; then
   bash scripts/setup.sh
 elif ! command -v em++ >/dev/null 2>&1 || ! command -v rsvg-convert >/dev/null 2>&1 ||
-     [ ! -f web/node_modules/fflate/esm/browser.js ] || [ ! -f web/node_modules/three/build/three.module.js ]; then
+     [ ! -f web/node_modules/.package-lock.json ]; then
   echo "site: skipped: emscripten, rsvg-convert or the page's npm packages are missing (scripts/setup.sh installs them)"
   exit 77
 fi
@@ -33,12 +33,14 @@ export NODE_PATH=/usr/share/nodejs
 cmake --preset wasm >/dev/null
 cmake --build --preset wasm -j "$jobs"
 wasm_dir=build/wasm/src/web
-for f in fieldops.js fieldops.wasm; do
-  [ -f "$wasm_dir/$f" ] || { echo "site: the wasm build made no $wasm_dir/$f" >&2; exit 1; }
+for f in fieldops.js fieldops.wasm site_npm_files.txt site_icons/icons.svg; do
+  [ -f "$wasm_dir/$f" ] || { echo "site: the wasm build made no $wasm_dir/$f (npm ci in web/ first)" >&2; exit 1; }
 done
-for f in web/node_modules/three/build/three.module.js web/node_modules/three/build/three.core.js \
-         web/node_modules/fflate/esm/browser.js; do
-  [ -f "$f" ] || { echo "site: $f is missing (npm ci in web/)" >&2; exit 1; }
+# The npm files the page loads (cmake/page_npm_files.cmake): a site without one would look
+# different offline, so every one is required here.
+mapfile -t npm_files < "$wasm_dir/site_npm_files.txt"
+for f in "${npm_files[@]}"; do
+  [ -f "web/$f" ] || { echo "site: web/$f is missing (npm ci in web/)" >&2; exit 1; }
 done
 
 # Only a folder this script made (or an empty one) is replaced.
@@ -47,7 +49,7 @@ if [ -e "$out" ] && [ ! -f "$out/.fieldops-site" ] && [ -n "$(ls -A "$out" 2>/de
   exit 1
 fi
 rm -rf "$out"
-mkdir -p "$out/js" "$out/wasm" "$out/icons" "$out/node_modules/three/build" "$out/node_modules/fflate/esm"
+mkdir -p "$out/js" "$out/wasm" "$out/icons"
 touch "$out/.fieldops-site"
 # The page's own files, chosen as `fieldops serve` chooses the ones it builds in.
 (cd web && find . -type f \( -name '*.html' -o -name '*.css' -o -name '*.js' -o -name '*.svg' -o -name '*.json' \) \
@@ -56,11 +58,13 @@ touch "$out/.fieldops-site"
    xargs -0 cp --parents -t "$out")
 cp web/site/offline.js "$out/js/"
 cp web/site/manifest.webmanifest "$out/"
-cp web/node_modules/three/build/three.module.js web/node_modules/three/build/three.core.js "$out/node_modules/three/build/"
-cp web/node_modules/fflate/esm/browser.js "$out/node_modules/fflate/esm/"
-# The libraries' licences travel with them.
-cp web/node_modules/three/LICENSE "$out/node_modules/three/"
-cp web/node_modules/fflate/LICENSE "$out/node_modules/fflate/"
+cp "$wasm_dir/site_icons/icons.svg" "$out/"
+# The npm files, each with its package's licence beside it.
+(cd web && cp --parents -t "$out" "${npm_files[@]}")
+for f in "${npm_files[@]}"; do
+  package=$(echo "$f" | sed -E 's#^(node_modules/(@[^/]+/)?[^/]+)/.*#\1#')
+  [ ! -f "web/$package/LICENSE" ] || cp "web/$package/LICENSE" "$out/$package/LICENSE"
+done
 cp "$wasm_dir/fieldops.js" "$wasm_dir/fieldops.wasm" "$out/wasm/"
 for size in 192 512; do
   rsvg-convert -w "$size" -h "$size" web/icon.svg -o "$out/icons/icon-$size.png"
@@ -81,6 +85,31 @@ head = ('<link rel="manifest" href="./manifest.webmanifest">\n'
         '<script type="module" src="./js/offline.js"></script>\n')
 page = page.replace('</head>', head + '</head>', 1)
 (out / 'index.html').write_text(page)
+PY
+
+# Every file the page's stylesheets and start page name is in the site (a font or picture that
+# is not would be missing offline, and from the service worker's list).
+python3 - "$out" <<'PY'
+import sys, pathlib, re
+from urllib.parse import urljoin, urlparse
+out = pathlib.Path(sys.argv[1]).resolve()
+missing = []
+def need(base, ref):
+    if re.match(r'^(data:|[a-z]+://|#)', ref):
+        return
+    path = urlparse(urljoin('http://site/' + base, ref)).path.lstrip('/')
+    if not (out / path).is_file():
+        missing.append(f'{base} names {ref}, which the site lacks')
+for css in out.rglob('*.css'):
+    base = css.relative_to(out).as_posix()
+    for ref in re.findall(r'url\(\s*["\']?([^"\')]+)', css.read_text()):
+        need(base, ref)
+for ref in re.findall(r'(?:href|src)="([^"]+)"', (out / 'index.html').read_text()):
+    need('index.html', ref)
+for ref in re.findall(r'"src":\s*"([^"]+)"', (out / 'manifest.webmanifest').read_text()):
+    need('manifest.webmanifest', ref)
+if missing:
+    sys.exit('site: ' + '\nsite: '.join(missing))
 PY
 
 # The service worker: its version is a hash of every other file, so any change makes a new one.

@@ -12,7 +12,7 @@ const SVG = 'http://www.w3.org/2000/svg';
 
 // The icons' sprite (built from web/icons.list) is put into the document once, so every icon
 // refers to it in the page itself and draws as soon as it is made, never a moment later.
-fetch('/icons.svg').then((response) => (response.ok ? response.text() : '')).then((text) => {
+fetch(new URL('../icons.svg', import.meta.url)).then((response) => (response.ok ? response.text() : '')).then((text) => {
   if (!text) return;
   const holder = document.createElement('div');
   holder.id = 'icon-sprite';
