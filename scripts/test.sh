@@ -9,16 +9,18 @@ jobs=${FIELDOPS_JOBS:-$(nproc)}
 cmake --preset test
 cmake --build --preset test -j "$jobs"
 ctest --preset test -j "$jobs"
-# The static site: the game built to WebAssembly (scripts/site.sh) and its page test in Chromium,
-# served by a plain static server. Skipped (77) where emscripten or the browser is missing.
+# The static site: the game built to WebAssembly (scripts/site.sh), its records held to the
+# native program's (web/tests/wasm_game.mjs, under node) and its page test in Chromium, served by
+# a plain static server. Skipped (77) where emscripten or the browser is missing.
 root=$(pwd)
 status=0
 FIELDOPS_JOBS=$jobs bash scripts/site.sh --no-setup build/test/site || status=$?
-if [ $status -eq 0 ]; then
-  status=0
+for script in tests/wasm_game.mjs tests/site.test.mjs; do
+  [ $status -eq 0 ] || break
+  echo "test.sh: $script"
   (cd web && FIELDOPS_SITE="$root/build/test/site" FIELDOPS_EXE="$root/build/test/src/app/fieldops" \
-     FIELDOPS_ARTIFACTS="$root/build/test/web-artifacts" node tests/site.test.mjs) || status=$?
-fi
+     FIELDOPS_ARTIFACTS="$root/build/test/web-artifacts" node "$script") || status=$?
+done
 if [ $status -ne 0 ] && [ $status -ne 77 ]; then exit $status; fi
 if [ -f fuzz/CMakeLists.txt ]; then
   bash scripts/fuzz.sh "${FIELDOPS_FUZZ_SECONDS:-60}"

@@ -12,6 +12,7 @@
 
 #include "app/host/game_host.h"
 #include "core/global_game_manager.h"
+#include "core/save_file.h"
 #include "engine/debug.h"
 #include "engine/storage/storage.h"
 #include "web/save_set_check.h"
@@ -87,6 +88,9 @@ EMSCRIPTEN_KEEPALIVE const char* fo_save_names() {
   for (const auto& file : fieldops::GlobalGameManager::JournalFiles()) names.append(file.name).append("\n");
   return names.c_str();
 }
+
+/// The journal's name: a set imported whole replaces any journal the old set left.
+EMSCRIPTEN_KEEPALIVE const char* fo_journal_name() { return fieldops::SaveFile::kJournalName.data(); }
 
 /// Whether `bytes` are a valid file `name` of a save set: "" when they are, else why not.
 EMSCRIPTEN_KEEPALIVE const char* fo_check_save_file(const char* name, const std::uint8_t* bytes, int size) {

@@ -5,7 +5,7 @@
 // browser's storage (save_store.js): loaded before the game starts, and copied as one set after
 // every save the game finishes.
 //
-// To the page:   { kind: 'ready' } | { kind: 'failed', message } | { kind: 'game', texts: [...] }
+// To the page:   { kind: 'ready' } | { kind: 'failed', message } | { kind: 'game', texts: [...], stepMs? }
 //                | { kind: 'storage', ok, message?, savedAt? } | { kind: 'export', ok, bytes?, message? }
 //                | { kind: 'import', ok, message? }
 // From the page: { kind: 'page', text } | { kind: 'tick' } | { kind: 'export' } | { kind: 'import', bytes }
@@ -69,14 +69,15 @@ function snapshot(onlySet) {
   return files;
 }
 
-function drain() {
+/// Hands the page what the game said; `stepMs` is what the tick that made it cost the worker.
+function drain(stepMs) {
   const texts = [];
   for (;;) {
     const pointer = game._fo_next();
     if (!pointer) break;
     texts.push(game.UTF8ToString(pointer));
   }
-  if (texts.length > 0) post({ kind: 'game', texts });
+  if (texts.length > 0 || stepMs !== undefined) post({ kind: 'game', texts, stepMs });
 }
 
 /// Copies the set after a save the game finished; one commit at a time, the newest set next.
@@ -105,7 +106,7 @@ function tick() {
   const seconds = Math.min((now - lastTick) / 1000, 0.25);
   lastTick = now;
   game._fo_tick(seconds);
-  drain();
+  drain(performance.now() - now);
   keepSaves();
 }
 
@@ -134,7 +135,7 @@ async function importSave(bytes) {
   if (committing) await committing.catch(() => {});
   const kept = snapshot(false);
   for (const name of setNames) delete kept[name];
-  delete kept['SaveJournal.file'];
+  delete kept[game.UTF8ToString(game._fo_journal_name())];
   try {
     await store.commit({ ...kept, ...files });
   } catch (error) {

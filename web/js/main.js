@@ -248,6 +248,8 @@ const connection = openTransport({
   },
 });
 fieldops.transport = connection.savesInBrowser ? 'worker' : 'socket';
+// The in-page game's cost of each tick in its worker (the site's figures); none over a socket.
+fieldops.stepTimes = connection.stepTimes || [];
 fieldops.send = (message) => connection.send(message);
 fieldops.audio = () => ({ gain: sound.gain(), running: sound.running(), music: sound.music, ...sound.stats });
 fieldops.lookMode = () => input.lookMode();

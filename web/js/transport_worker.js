@@ -12,6 +12,7 @@ export class WorkerTransport {
     this.onStorage = onStorage || (() => {});
     this.ready = false;
     this.waiting = new Map();
+    this.stepTimes = [];
     this.worker = new Worker(new URL('./game_worker.js', import.meta.url), { type: 'module' });
     this.worker.addEventListener('message', (event) => this.receive(event.data));
     this.worker.addEventListener('error', (event) => {
@@ -33,6 +34,11 @@ export class WorkerTransport {
         this.onState('failed', 'The game could not start: ' + message.message);
         break;
       case 'game':
+        // What each tick of the game cost its worker, the latest few hundred (the page's figures).
+        if (typeof message.stepMs === 'number') {
+          this.stepTimes.push(message.stepMs);
+          if (this.stepTimes.length > 2000) this.stepTimes.shift();
+        }
         for (const text of message.texts) {
           let parsed;
           try {
