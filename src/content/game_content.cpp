@@ -8,9 +8,12 @@
 #include "content/captions.h"
 #include "content/content_source.h"
 #include "content/scene_builders.h"
+#include "content/ui_factory.h"
 #include "core/global_game_manager.h"
 #include "core/global_strings_container.h"
 #include "engine/objects/scene_manager.h"
+#include "engine/widgets/image.h"
+#include "engine/widgets/text.h"
 #include "kits/ads/local_ad_service.h"
 #include "kits/analytics/json_lines_analytics.h"
 #include "kits/notifications/notification_log.h"
@@ -154,6 +157,21 @@ void GameContent::MakeDataAssets() {
   }
 }
 
+namespace {
+
+// A rewarded video covers the whole screen while it plays, above every scene's canvases and
+// across scene loads, as the platform's player would.
+void BuildVideoCover(LocalAdService& ads) {
+  Canvas& canvas = ui::MakeCanvas("RewardedVideo", nullptr, 1000);
+  Object::DontDestroyOnLoad(&canvas.gameObject());
+  GameObject& cover = ui::Node("VideoPlaying", &canvas.transform(), false);
+  ui::Backdrop(cover).GetComponent<Image>()->SetColor(Color{0.0f, 0.0f, 0.0f, 0.92f});
+  ui::Stretch(ui::MakeText("VideoPlayingText", cover, "A video plays").gameObject());
+  ads.videoCover = &cover;
+}
+
+}  // namespace
+
 GameContent& RegisterGame(Engine& engine, const ContentOptions& options) {
   if (SceneManager::sceneCountInBuildSettings() != 0) {
     throw std::logic_error("RegisterGame needs an Engine without scenes");
@@ -163,7 +181,7 @@ GameContent& RegisterGame(Engine& engine, const ContentOptions& options) {
   if (!clock && options.simulatedRewardClock) clock = std::make_shared<SimulatedRewardClock>();
   auto content = std::make_shared<GameContent>(std::move(data), std::move(clock));
 
-  if (options.adsPresent) LocalAdService::Install();
+  if (options.adsPresent) BuildVideoCover(LocalAdService::Install());
   if (options.installAnalytics) JsonLinesAnalytics::Install();
   if (options.installNotifications) NotificationLog::Install();
 

@@ -50,6 +50,10 @@ void GlobalGameDataAsset::AddToCoins(int coinsToAdd) {
   if (ICoinDisplay* display = FindObjectOfType<ICoinDisplay>()) display->RefreshCoins();
 }
 
+bool GlobalGameDataAsset::GrenadesFit(int count) const {
+  return count <= 0 || grenades <= std::numeric_limits<int>::max() - count;
+}
+
 void GlobalGameDataAsset::AddToGrenades(int grenadesToAdd) {
   grenades = SaturatingAdd(grenades, grenadesToAdd);
 }

@@ -96,6 +96,9 @@ class GlobalGameDataAsset final : public Object {
   void AddToCoins(int coinsToAdd);
   /// Adds a signed amount, saturating at the limits of int.
   void AddToGrenades(int grenadesToAdd);
+  /// Whether `count` more grenades fit whole under that limit: a purchase checks it before it
+  /// charges, so a pack is never paid for in full and added in part.
+  bool GrenadesFit(int count) const;
   int GetCurrentCoins() const { return coins; }
   int GetCurrentGrenades() const { return grenades; }
 

@@ -73,6 +73,7 @@ void LevelDataAsset::SaveData() {
 }
 
 void LevelDataAsset::ClearData() {
+  sectionsBeyondContent.clear();  // a reset starts over everywhere
   for (std::size_t i = 0; i < levels.size(); ++i) {
     if (levels[i] == nullptr) continue;
     LevelDetails& record = *levels[i];
@@ -100,7 +101,13 @@ void LevelDataAsset::SerializeSave(std::vector<std::uint8_t>& out) const {
                                   " has no record; nothing written");
     }
   }
-  SaveRecordCodec::Serialize(out, levels);
+  if (sectionsBeyondContent.empty()) {
+    SaveRecordCodec::Serialize(out, levels);
+    return;
+  }
+  std::vector<std::shared_ptr<LevelDetails>> all = levels;
+  all.insert(all.end(), sectionsBeyondContent.begin(), sectionsBeyondContent.end());
+  SaveRecordCodec::Serialize(out, all);
 }
 
 void LevelDataAsset::DeserializeSave(std::span<const std::uint8_t> data) {
@@ -112,15 +119,23 @@ void LevelDataAsset::DeserializeSave(std::span<const std::uint8_t> data) {
                       " bytes after the level list ignored");
   }
   std::vector<std::shared_ptr<LevelDetails>> merged;
-  merged.reserve(std::max(saved.items.size(), levels.size()));
+  std::vector<std::shared_ptr<LevelDetails>> beyond;
+  merged.reserve(levels.size());
   for (LevelDetails& record : saved.items) {
-    merged.push_back(std::make_shared<LevelDetails>(std::move(record)));
+    auto& into = merged.size() < levels.size() ? merged : beyond;
+    into.push_back(std::make_shared<LevelDetails>(std::move(record)));
+  }
+  if (!beyond.empty()) {
+    Debug::LogWarning(std::string(kFileName) + ": " + std::to_string(beyond.size()) +
+                      " saved sections beyond the " + std::to_string(levels.size()) +
+                      " this build has are kept in the file but not offered");
   }
   // Sections authored after the file was written come from the authored list, as the very
-  // records; saved records beyond the authored count stay.
+  // records.
   for (std::size_t i = merged.size(); i < levels.size(); ++i) merged.push_back(levels[i]);
   loadedLevels = merged;
   levels = std::move(merged);
+  sectionsBeyondContent = std::move(beyond);
 }
 
 }  // namespace fieldops

@@ -33,8 +33,12 @@ class LevelDataAsset final : public Object {
   LevelDataAsset& operator=(const LevelDataAsset&) = delete;
 
   /// The catalogue, authored; after a load the merged list (saved records first, then the
-  /// authored records of sections the file did not know yet).
+  /// authored records of sections the file did not know yet). It never grows past the authored
+  /// sections: a section without content (no map, no enemies) is not one to be offered.
   std::vector<std::shared_ptr<LevelDetails>> levels;
+  /// Saved records of sections beyond the authored ones (a file from a build with more maps).
+  /// Not offered, but written back after `levels`, so such progress outlives this build.
+  std::vector<std::shared_ptr<LevelDetails>> sectionsBeyondContent;
   /// The list read from the level file. After a successful load it holds the same records as
   /// `levels`; after a failed one it is empty.
   std::vector<std::shared_ptr<LevelDetails>> loadedLevels;

@@ -168,9 +168,11 @@ void LevelSelectionManager::InitializeLevels() {
   }
 
   // "Section" may point past the catalogue: the mission's section switch stores the current
-  // section + 1, also from the last section. The nearest existing section is selected instead.
+  // section + 1, also from the last section, and a damaged store may hold anything. The last open
+  // section is selected instead (the nearest existing one may be closed, with no Play button).
   const int storedSection = PreferenceStore::GetInt(GlobalStringsContainer::SECTION_PREF, 0);
-  const int section = std::clamp(storedSection, 0, totalSections - 1);
+  const bool inCatalogue = storedSection >= 0 && storedSection < totalSections;
+  const int section = inCatalogue ? storedSection : std::clamp(currentSectionNumber, 0, totalSections - 1);
   if (section != storedSection) {
     Debug::LogWarning("LevelSelectionManager: stored section " + std::to_string(storedSection) +
                       " is outside the catalogue; section " + std::to_string(section) + " selected");

@@ -1,5 +1,8 @@
 #include "frontend/settings_panel.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "core/global_game_data_asset.h"
 #include "core/global_game_manager.h"
 #include "engine/audio/audio_listener.h"
@@ -19,7 +22,21 @@ SettingsValues* SettingsPanel::Stored() {
 void SettingsPanel::InitSettings() {
   // Without a profile the panel starts from the defaults and stores nothing.
   const SettingsValues* stored = Stored();
-  const SettingsValues values = stored != nullptr ? *stored : SettingsValues{};
+  SettingsValues values = stored != nullptr ? *stored : SettingsValues{};
+  // A stored value outside its slider's range (a damaged or hand-edited profile) would be applied
+  // as it is while the slider shows the clamped one: a strafe of 1000 throws the player metres
+  // sideways. The sliders' ranges are the authored limits; the volume is a gain of 0 to 1.
+  auto within = [](const Ref<Slider>& slider, float value, float lowest, float highest) {
+    if (const Slider* s = slider.get()) {
+      lowest = s->minValue();
+      highest = s->maxValue();
+    }
+    return std::clamp(value, lowest, highest);
+  };
+  constexpr float kUnbounded = std::numeric_limits<float>::max();
+  values.soundVolume = within(settingsUI.soundSlider, values.soundVolume, 0.0f, 1.0f);
+  values.sensitivityValue = within(settingsUI.sennsitivitySlider, values.sensitivityValue, -kUnbounded, kUnbounded);
+  values.strafeValue = within(settingsUI.strafeSlider, values.strafeValue, -kUnbounded, kUnbounded);
 
   // The volume after the on/off flag, so the master volume ends at the stored volume. Nothing is
   // wired yet, so showing the values below does not call the handlers back.

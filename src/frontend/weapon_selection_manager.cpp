@@ -1,6 +1,7 @@
 #include "frontend/weapon_selection_manager.h"
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "core/global_game_data_asset.h"
@@ -137,7 +138,12 @@ void WeaponSelectionManager::AddGrenades() {
   GlobalGameDataAsset* profile = GlobalGameManager::Profile();
   if (profile == nullptr || !weapon || !weapon->weaponUpgradeSettings) return;
   const int price = weapon->weaponUpgradeSettings->price;
-  if (profile->GetCurrentCoins() >= price) {
+  // The count saturates at the most a saved count can say: a pack that does not fit whole would
+  // take its whole price for part of it (or for nothing), so it is refused before it is paid for.
+  if (profile->GetCurrentCoins() >= price && !profile->GrenadesFit(kGrenadesPerPack)) {
+    Debug::LogWarning("Grenades: a pack of " + std::to_string(kGrenadesPerPack) +
+                      " does not fit under the most a count can hold; nothing bought, no coins taken");
+  } else if (profile->GetCurrentCoins() >= price) {
     profile->AddToGrenades(kGrenadesPerPack);
     profile->AddToCoins(-price);
   }

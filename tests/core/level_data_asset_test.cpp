@@ -118,14 +118,22 @@ TEST_F(LevelDataAssetTest, ShorterFileKeepsItsRecordsAndTakesTheNewerAuthoredSec
   EXPECT_EQ(levels.loadedLevels, levels.levels);
 }
 
-TEST_F(LevelDataAssetTest, LongerFileKeepsEverySavedRecord) {
+// A file from a build with more maps: the sections this build has no map for are not offered
+// (their missions would start with no map and no enemies), but they are written back whole.
+TEST_F(LevelDataAssetTest, LongerFileOffersOnlyTheAuthoredSectionsAndKeepsTheRest) {
   std::vector<LevelDetails> saved;
-  for (int s = 0; s < 6; ++s) saved.push_back(MakeSection(s, "SAVED " + std::to_string(s)));
+  for (int s = 0; s < 7; ++s) saved.push_back(MakeSection(s, "SAVED " + std::to_string(s)));
+  saved[5].totalUnlockedLevels = 9;
   levels.DeserializeSave(FileWith(saved));
 
-  ASSERT_EQ(levels.levels.size(), 6u);
-  for (int s = 0; s < 6; ++s) EXPECT_EQ(*levels.levels[s], saved[s]);
-  EXPECT_EQ(levels.SectionName(5), "SAVED 5");
+  ASSERT_EQ(levels.levels.size(), 5u);
+  for (int s = 0; s < 5; ++s) EXPECT_EQ(*levels.levels[s], saved[s]);
+  EXPECT_THROW(levels.SectionName(5), std::out_of_range);
+  EXPECT_EQ(levels.loadedLevels, levels.levels);
+
+  std::vector<std::uint8_t> bytes;
+  levels.SerializeSave(bytes);
+  EXPECT_EQ(bytes, FileWith(saved)) << "every saved record is written back, in its place";
 }
 
 TEST_F(LevelDataAssetTest, UndecodableDataKeepsTheAuthoredListAndEmptiesTheLoadedOne) {

@@ -218,8 +218,8 @@ TEST_F(DailyRewardsTest, WeaponDaysUnlockPositionsOneThreeAndFive) {
 }
 
 TEST_F(DailyRewardsTest, NothingDueAndNoKeepOpenLeaveTheCalendarHidden) {
-  PreferenceStore::SetInt(LocalDailyRewards::kLastDayKey, 1);
-  reward_preferences::SetInt64(LocalDailyRewards::kLastClaimKey, SimulatedRewardClock::kEpochMilliseconds + 1000);
+  PreferenceStore::SetInt(LocalDailyRewards::kSimulatedLastDayKey, 1);
+  reward_preferences::SetInt64(LocalDailyRewards::kSimulatedLastClaimKey, SimulatedRewardClock::kEpochMilliseconds + 1000);
   Build();
   EXPECT_FALSE(CanvasShown());
   EXPECT_FALSE(panel->buttonClaim->gameObject().activeSelf());

@@ -189,7 +189,7 @@ struct StoredSectionCase {
 
 class StoredSection : public LevelSelectionTest, public ::testing::WithParamInterface<StoredSectionCase> {};
 
-TEST_P(StoredSection, AStoredSectionOutsideTheCatalogueSelectsTheNearestOne) {
+TEST_P(StoredSection, AStoredSectionOutsideTheCatalogueSelectsTheLastOpenOne) {
   // Every section open, so the selection is written back.
   for (int s = 0; s < 5; ++s) Section(s).totalUnlockedLevels = 5;
   PreferenceStore::SetInt(GlobalStringsContainer::SECTION_PREF, GetParam().stored);
@@ -204,7 +204,19 @@ TEST_P(StoredSection, AStoredSectionOutsideTheCatalogueSelectsTheNearestOne) {
 // 5 is what the mission's section switch stores from the last section.
 INSTANTIATE_TEST_SUITE_P(Values, StoredSection,
                          ::testing::Values(StoredSectionCase{3, 3}, StoredSectionCase{5, 4},
-                                           StoredSectionCase{99, 4}, StoredSectionCase{-1, 0}));
+                                           StoredSectionCase{99, 4}, StoredSectionCase{-1, 4}));
+
+// The nearest existing section may be a closed one, which leaves the map without a Play button.
+TEST_F(LevelSelectionTest, AStoredSectionOutsideTheCatalogueSelectsTheLastOpenSectionNotAClosedOne) {
+  Section(0).totalUnlockedLevels = 4;  // section 1 opens; 2 to 4 stay closed
+  PreferenceStore::SetInt(GlobalStringsContainer::SECTION_PREF, 9);
+  OpenMap();
+  EXPECT_EQ(ui.levels->currentSectionNumber, 1);
+  EXPECT_EQ(manager->levelDetails, levelData.levels[1]);
+  EXPECT_TRUE(PlayShown());
+  EXPECT_EQ(PreferenceStore::GetInt(GlobalStringsContainer::SECTION_PREF), 1);
+  EXPECT_TRUE(log.Contains(LogType::Warning, "stored section 9"));
+}
 
 TEST_F(LevelSelectionTest, AProfileSelectionOutsideTheCatalogueDoesNotIndexPastIt) {
   profile.currentSelectedSection = 12;

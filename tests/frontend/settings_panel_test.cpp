@@ -102,6 +102,25 @@ TEST_F(SettingsPanelTest, StartAppliesAndShowsTheStoredValues) {
   EXPECT_EQ(panel->settingValues, &profile.settingsValues);
 }
 
+TEST_F(SettingsPanelTest, StoredValuesOutsideTheSlidersAreClampedWhereTheyAreRead) {
+  struct Case {
+    SettingsValues stored;
+    SettingsValues applied;
+  };
+  for (const Case& c : {Case{{true, 7.0f, 1000.0f, 1000.0f}, {true, 1.0f, 5.0f, 2.0f}},
+                        Case{{true, -3.0f, -20.0f, -1.0f}, {true, 0.0f, 0.0f, 0.0f}}}) {
+    sensitivities.clear();
+    strafes.clear();
+    stored() = c.stored;
+    Build();
+    EXPECT_FLOAT_EQ(AudioListener::volume(), c.applied.soundVolume);
+    EXPECT_EQ(sensitivities, std::vector<float>{c.applied.sensitivityValue});
+    EXPECT_EQ(strafes, std::vector<float>{c.applied.strafeValue}) << "the mission moves at what the slider shows";
+    EXPECT_FLOAT_EQ(ui->strafeSlider->value(), c.applied.strafeValue);
+    EXPECT_EQ(stored(), c.applied);
+  }
+}
+
 TEST_F(SettingsPanelTest, SlidersRaiseTheEventsAndStore) {
   Build();
   ui->settingsButton->Press();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -224,6 +226,29 @@ TEST_F(WeaponSelectionTest, TheGrenadePriceBuysTenGrenades) {
 
   Click(WeaponSelectionMMButtonType::ADDGRENADES);  // without the coins
   EXPECT_EQ(profile.grenades, 20);
+}
+
+// Saturating at the cap would take a whole pack's price for the few grenades that still fit.
+TEST_F(WeaponSelectionTest, APackThatDoesNotFitUnderTheCapIsRefusedBeforeItIsPaidFor) {
+  struct Case {
+    int grenades;
+    bool bought;
+  };
+  constexpr int kMost = std::numeric_limits<int>::max();
+  Build();
+  for (const Case c : {Case{kMost - 10, true}, Case{kMost - 9, false}, Case{kMost, false}}) {
+    SCOPED_TRACE(c.grenades);
+    profile.coins = 6000;
+    profile.grenades = c.grenades;
+    ShowEntry(4);
+    Click(WeaponSelectionMMButtonType::ADDGRENADES);
+    EXPECT_EQ(profile.coins, c.bought ? 3000 : 6000);
+    EXPECT_EQ(profile.grenades, c.bought ? kMost : c.grenades);
+    EXPECT_EQ(log.Contains(LogType::Warning, "no coins taken"), !c.bought);
+    Click(WeaponSelectionMMButtonType::ADDGRENADES);
+    EXPECT_EQ(profile.coins, c.bought ? 3000 : 6000) << "a full count takes no coins";
+    log.Clear();
+  }
 }
 
 TEST_F(WeaponSelectionTest, BrowsingWrapsAroundAndSwapsTheModels) {

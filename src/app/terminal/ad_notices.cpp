@@ -8,7 +8,7 @@ std::string AdNotices::Poll() {
   const auto* ads = dynamic_cast<const LocalAdService*>(AdService::Instance());
   if (ads == nullptr) return {};
   const int interstitials = ads->Count(AdRequestKind::ShowInterstitial);
-  const int videos = ads->Count(AdRequestKind::ShowRewardedVideo);
+  const int videos = ads->startedVideos();
   const int completed = ads->completedVideos();
   const int abandoned = ads->abandonedVideos();
   std::string out;

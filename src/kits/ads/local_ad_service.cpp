@@ -149,18 +149,25 @@ void LocalAdService::ShowRewardedVideo(int placement) {
   }
   std::erase_if(loads_, [&](const VideoLoad& l) { return l.placement == placement; });
   playing_ = Playing{placement, Now() + std::max(0.0, double{rewardedWatchSeconds})};
+  ++startedVideos_;
+  if (videoCover) videoCover->SetActive(true);
+}
+
+void LocalAdService::StopPlaying() {
+  playing_ = Playing{};
+  if (videoCover) videoCover->SetActive(false);
 }
 
 void LocalAdService::AbandonRewardedVideo() {
   if (playing_.placement == -1) return;
-  playing_ = Playing{};
+  StopPlaying();
   ++abandonedVideos_;
 }
 
 void LocalAdService::Update() {
   if (playing_.placement == -1 || playing_.endsAt > Now() + kTimeSlack) return;
   // Cleared before raising, so a handler may show the next video at once.
-  playing_ = Playing{};
+  StopPlaying();
   if (!watchToEnd) {
     ++abandonedVideos_;
     return;

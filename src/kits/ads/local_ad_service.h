@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/objects/object.h"
 #include "kits/ads/ad_service.h"
 
 namespace fieldops {
@@ -47,6 +48,10 @@ class LocalAdService final : public AdService {
   float rewardedWatchSeconds = 15.0f;
   /// When false every video is closed just before its end, so no reward follows.
   bool watchToEnd = true;
+  /// Shown exactly while a video plays: a full-screen cover above every screen, so nothing under
+  /// the video takes a press (a Restart under the double-coins video would end the mission that
+  /// is to be paid when the video ends). Optional.
+  Ref<GameObject> videoCover;
 
   /// Creates a surviving object "AdMediation" carrying a new service, which becomes the instance
   /// unless one exists already. Needs a live Engine.
@@ -90,7 +95,8 @@ class LocalAdService final : public AdService {
   /// The latest calls, oldest first; at most kRecentRequests.
   static constexpr std::size_t kRecentRequests = 128;
   const std::vector<AdRequest>& recentRequests() const { return recent_; }
-  /// Videos watched to the end and videos abandoned.
+  /// Videos that began to play (a refused show is not one), watched to the end, abandoned.
+  int startedVideos() const { return startedVideos_; }
   int completedVideos() const { return completedVideos_; }
   int abandonedVideos() const { return abandonedVideos_; }
 
@@ -120,6 +126,7 @@ class LocalAdService final : public AdService {
   void SetShown(AdView view, int placement, bool native);
   void ClearShown(AdView view, bool native);
   const VideoLoad* FindLoad(int placement) const;
+  void StopPlaying();
 
   bool initialized_ = false;
   bool userConsent_ = false;
@@ -129,6 +136,7 @@ class LocalAdService final : public AdService {
   Playing playing_;
   std::vector<Counter> counters_;
   std::vector<AdRequest> recent_;
+  int startedVideos_ = 0;
   int completedVideos_ = 0;
   int abandonedVideos_ = 0;
 };

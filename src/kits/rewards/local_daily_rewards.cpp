@@ -13,6 +13,14 @@ std::int64_t LocalDailyRewards::dayLengthMilliseconds() const {
   return std::max<std::int64_t>(1, std::llround(dayLengthSeconds * 1000.0));
 }
 
+std::string_view LocalDailyRewards::lastDayKey() const {
+  return clock && clock->simulated() ? kSimulatedLastDayKey : kLastDayKey;
+}
+
+std::string_view LocalDailyRewards::lastClaimKey() const {
+  return clock && clock->simulated() ? kSimulatedLastClaimKey : kLastClaimKey;
+}
+
 bool LocalDailyRewards::ReadClock() {
   if (!clock) clock = std::make_shared<SystemRewardClock>();
   const std::optional<std::int64_t> reading = clock->NowMilliseconds();
@@ -45,12 +53,12 @@ void LocalDailyRewards::CheckRewards() {
   const int count = static_cast<int>(rewards.size());
   // A stored day outside the list (a shorter list in an update, or a damaged store) is read
   // as the last day, so the series goes on at day 1.
-  last_ = std::clamp(PreferenceStore::GetInt(kLastDayKey, 0), 0, count);
+  last_ = std::clamp(PreferenceStore::GetInt(lastDayKey(), 0), 0, count);
   if (count == 0) {
     available_ = 0;
     return;
   }
-  const std::optional<std::int64_t> lastClaim = reward_preferences::GetInt64(kLastClaimKey);
+  const std::optional<std::int64_t> lastClaim = reward_preferences::GetInt64(lastClaimKey());
   if (last_ == 0 || !lastClaim) {
     available_ = DayAfter(last_);
     return;
@@ -58,7 +66,7 @@ void LocalDailyRewards::CheckRewards() {
   std::int64_t claimedAt = *lastClaim;
   if (now_ < claimedAt) {
     claimedAt = now_;
-    reward_preferences::SetInt64(kLastClaimKey, claimedAt);
+    reward_preferences::SetInt64(lastClaimKey(), claimedAt);
   }
   available_ = now_ - claimedAt >= dayLengthMilliseconds() ? DayAfter(last_) : 0;
 }
@@ -70,8 +78,8 @@ void LocalDailyRewards::ClaimPrize() {
     return;
   }
   const int day = available_;
-  PreferenceStore::SetInt(kLastDayKey, day);
-  reward_preferences::SetInt64(kLastClaimKey, now_);
+  PreferenceStore::SetInt(lastDayKey(), day);
+  reward_preferences::SetInt64(lastClaimKey(), now_);
   last_ = day;
   available_ = 0;
   onClaimPrize.Invoke(day);
@@ -79,7 +87,7 @@ void LocalDailyRewards::ClaimPrize() {
 
 double LocalDailyRewards::GetTimeDifference() {
   if (!ReadClock() || available_ > 0) return 0.0;
-  const std::optional<std::int64_t> lastClaim = reward_preferences::GetInt64(kLastClaimKey);
+  const std::optional<std::int64_t> lastClaim = reward_preferences::GetInt64(lastClaimKey());
   if (!lastClaim) return 0.0;
   const std::int64_t length = dayLengthMilliseconds();
   const std::int64_t left = std::min(*lastClaim + length - now_, length);

@@ -12,7 +12,9 @@
 //
 // The claim history lives in the preference store under "DailyRewards.LastDay" and
 // "DailyRewards.LastClaim" (see reward_preferences.h), so it survives a restart and a reset of
-// the store wipes it. It is written but not saved here: it is saved with the store, on pause and
+// the store wipes it. A simulated clock keeps its own history under "DailyRewards.Simulated.*":
+// its readings are not the calendar's, and a claim "in the future" of the real clock would be
+// taken for a clock set back and moved to now, giving the player a day early. It is written but not saved here: it is saved with the store, on pause and
 // quit, at the same moments as the coins and weapons the claim gave, so a crash cannot keep the
 // one and lose the other.
 //
@@ -32,6 +34,8 @@ class LocalDailyRewards final : public DailyRewardService {
  public:
   static constexpr std::string_view kLastDayKey = "DailyRewards.LastDay";
   static constexpr std::string_view kLastClaimKey = "DailyRewards.LastClaim";
+  static constexpr std::string_view kSimulatedLastDayKey = "DailyRewards.Simulated.LastDay";
+  static constexpr std::string_view kSimulatedLastClaimKey = "DailyRewards.Simulated.LastClaim";
 
   /// Authored: seconds from a claim until the next day comes due.
   double dayLengthSeconds = 86400.0;
@@ -58,6 +62,8 @@ class LocalDailyRewards final : public DailyRewardService {
 
  private:
   bool ReadClock();
+  std::string_view lastDayKey() const;
+  std::string_view lastClaimKey() const;
   std::int64_t dayLengthMilliseconds() const;
 
   std::int64_t now_ = 0;

@@ -14,6 +14,10 @@ class RewardClock {
   /// Milliseconds since the Unix epoch, or nothing when the time cannot be known now (a clock
   /// that needs a network, for example).
   virtual std::optional<std::int64_t> NowMilliseconds() = 0;
+  /// Whether the readings are made up (a test, a bot's run). Claims made on such a clock are
+  /// kept apart from the real calendar's, so a run that plays weeks in minutes never moves the
+  /// player's own next reward.
+  virtual bool simulated() const { return false; }
 };
 
 /// The device's wall clock.
@@ -32,6 +36,7 @@ class SimulatedRewardClock final : public RewardClock {
   static constexpr std::int64_t kEpochMilliseconds = 1767225600000;
 
   std::optional<std::int64_t> NowMilliseconds() override;
+  bool simulated() const override { return true; }
   void Advance(double seconds);
 
  private:

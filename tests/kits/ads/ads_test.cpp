@@ -84,6 +84,35 @@ TEST_F(AdsTest, RewardedVideoLoadsAndCompletesWhileTimeIsFrozen) {
   EXPECT_EQ(ads.completedVideos(), 1);
 }
 
+// The cover stands for the platform's player over the whole screen; a show refused (one plays
+// already, none is ready) starts nothing and is not counted as a video that played.
+TEST_F(AdsTest, TheCoverShowsExactlyWhileAVideoPlaysAndARefusedShowIsNoVideo) {
+  LocalAdService& ads = LocalAdService::Install();
+  GameObject& cover = GameObject::Create("VideoPlaying");
+  cover.SetActive(false);
+  ads.videoCover = &cover;
+  ads.rewardedLoadSeconds = 0.0f;
+  ads.rewardedWatchSeconds = 1.0f;
+  ads.ShowRewardedVideo(kRewarded);  // nothing loaded
+  EXPECT_FALSE(cover.activeSelf());
+  EXPECT_EQ(ads.startedVideos(), 0);
+  ads.LoadRewardedVideo(kRewarded);
+  engine.Step(kFrame);
+  ads.ShowRewardedVideo(kRewarded);
+  EXPECT_TRUE(cover.activeSelf());
+  ads.LoadRewardedVideo(kRewarded);
+  engine.Step(kFrame);
+  ads.ShowRewardedVideo(kRewarded);  // one plays already
+  EXPECT_EQ(ads.startedVideos(), 1);
+  EXPECT_EQ(ads.Count(AdRequestKind::ShowRewardedVideo), 3);
+  engine.RunFrames(60, kFrame);
+  EXPECT_EQ(completions, 1);
+  EXPECT_FALSE(cover.activeSelf()) << "the cover goes with the video";
+  ads.ShowRewardedVideo(kRewarded);
+  ads.AbandonRewardedVideo();
+  EXPECT_FALSE(cover.activeSelf());
+}
+
 TEST_F(AdsTest, RepeatedLoadRequestsDoNotRestartTheWait) {
   LocalAdService& ads = LocalAdService::Install();
   ads.rewardedLoadSeconds = 1.0f;

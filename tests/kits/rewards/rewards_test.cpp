@@ -16,6 +16,7 @@
 #include "kits/rewards/daily_reward_service.h"
 #include "kits/rewards/local_daily_rewards.h"
 #include "kits/rewards/reward_clock.h"
+#include "kits/rewards/reward_preferences.h"
 
 namespace fieldops {
 namespace {
@@ -246,8 +247,35 @@ TEST_F(RewardsTest, ClockSetBackWaitsAtMostOneDay) {
   EXPECT_EQ(rewards.availableReward(), 2);
 }
 
+// A bot's or a piped run's clock plays weeks in minutes from a fixed epoch; were its claims the
+// real ones, the next real start would read the player's claim as "in the future", take it for a
+// clock set back and hand out the next day at once.
+TEST_F(RewardsTest, ASimulatedRunLeavesTheRealCalendarAlone) {
+  auto real = std::make_shared<SystemRewardClock>();
+  Claim(StartCalendar(7, real));
+  const std::optional<std::int64_t> realClaim = reward_preferences::GetInt64(LocalDailyRewards::kLastClaimKey);
+  ASSERT_TRUE(realClaim.has_value());
+
+  Restart();
+  LocalDailyRewards& simulated = StartCalendar(7, clock);
+  EXPECT_EQ(simulated.availableReward(), 1) << "the simulated calendar has its own history";
+  Claim(simulated);
+  PassDays(3);
+  simulated.CheckRewards();
+  Claim(simulated);
+  EXPECT_EQ(claimed, (std::vector<int>{1, 2}));
+  EXPECT_EQ(reward_preferences::GetInt64(LocalDailyRewards::kLastClaimKey), realClaim);
+  EXPECT_EQ(PreferenceStore::GetInt(LocalDailyRewards::kLastDayKey, 0), 1);
+
+  Restart();
+  LocalDailyRewards& again = StartCalendar(7, real);
+  EXPECT_EQ(again.lastReward(), 1);
+  EXPECT_EQ(again.availableReward(), 0) << "the real day 2 is still a day away";
+  EXPECT_GT(again.GetTimeDifference(), kDay - 5.0);
+}
+
 TEST_F(RewardsTest, StoredDayBeyondTheListContinuesAtDayOne) {
-  PreferenceStore::SetInt(LocalDailyRewards::kLastDayKey, 99);
+  PreferenceStore::SetInt(LocalDailyRewards::kSimulatedLastDayKey, 99);
   LocalDailyRewards& rewards = StartCalendar(7);
   EXPECT_EQ(rewards.lastReward(), 7);
   EXPECT_EQ(rewards.availableReward(), 1) << "no claim time: due at once";
