@@ -37,8 +37,9 @@ TEST_F(HostileFolder, LinksPlantedInTheFolderNeverTurnAWriteIntoOneElsewhere) {
   MakeSave(real);
   const fs::path victim = scratch_ / "victim";
   WriteText(victim, "not the game's\n");
-  // Every name the game writes or removes by, as a link to a file outside the folder.
-  const std::vector<std::string> planted = {"analytics.jsonl", "notifications.jsonl", "fieldops.lock",
+  // Every name the game writes or removes by, as a link to a file outside the folder (but the
+  // lock's: a game refuses to start on a planted lock, see one_game_test).
+  const std::vector<std::string> planted = {"analytics.jsonl", "notifications.jsonl",
                                             "SaveJournal.file", "GlobalDataFile.file.tmp",
                                             "WeaponDetailsFile.file.tmp-00ff00", "prefs.txt.tmp-abcdef"};
   for (const std::string& name : planted) {

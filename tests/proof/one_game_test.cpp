@@ -314,6 +314,103 @@ TEST_F(OneGame, AServeWhoseFolderCannotBeWrittenSaysTheGameWasNotSaved) {
   }
 }
 
+// A lock taken through a planted link or on a directory locks nothing: a second game would run
+// beside the first. The game does not start, and says what lies in the lock's place.
+TEST_F(OneGame, SomethingPlantedAsTheLockFileRefusesTheGameAndSaysWhat) {
+  const fs::path victim = scratch_ / "victim";
+  WriteText(victim, "not the game's\n");
+  struct Case {
+    const char* what;
+    void (*plant)(const fs::path& lock, const fs::path& victim);
+    const char* said;
+  };
+  const Case cases[] = {
+      {"a link to a file", [](const fs::path& l, const fs::path& v) { fs::create_symlink(v, l); }, "a symbolic link"},
+      {"a dangling link", [](const fs::path& l, const fs::path& v) { fs::create_symlink(v.string() + "-gone", l); },
+       "a symbolic link"},
+      {"a directory", [](const fs::path& l, const fs::path&) { fs::create_directory(l); }, "a directory"},
+      {"a hard link", [](const fs::path& l, const fs::path& v) { fs::create_hard_link(v, l); }, "hard links"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path data = scratch_ / "data";
+    fs::remove_all(data);
+    fs::create_directories(data);
+    c.plant(data / "fieldops.lock", victim);
+    for (const std::vector<std::string>& game :
+         {std::vector<std::string>{"autoplay", "--data-dir", data.string(), "--missions", "1"},
+          std::vector<std::string>{"play", "--data-dir", data.string()}}) {
+      const ProcessResult refused = Run(game);
+      EXPECT_EQ(refused.exitCode, 1) << refused.Describe();
+      EXPECT_NE(refused.err.find((data / "fieldops.lock").string()), std::string::npos) << refused.Describe();
+      EXPECT_NE(refused.err.find(c.said), std::string::npos) << refused.Describe();
+      EXPECT_TRUE(refused.out.empty()) << "the game started: " << refused.Describe();
+    }
+    EXPECT_FALSE(fs::exists(data / kProfileFile)) << "something was saved";
+    EXPECT_EQ(ReadText(victim), "not the game's\n");
+  }
+}
+
+// The folder deleted under a running game: before its next save the game makes it again and
+// takes the lock again, so a game started later is refused; when another game played there in
+// between, the first saves nothing more there and says so, instead of saving over it.
+TEST_F(OneGame, AFolderDeletedUnderTheGameIsLockedAgainOrNoLongerSaved) {
+  for (const bool anotherGamePlayed : {false, true}) {
+    SCOPED_TRACE(anotherGamePlayed ? "another game played there" : "nobody else came");
+    const fs::path data = scratch_ / "data";
+    fs::remove_all(data);
+    LiveGame first(scratch_.path(), {"play", "--data-dir", data.string()});
+    ASSERT_TRUE(first.WaitForOutput("\n")) << "the first game did not start";
+    ASSERT_TRUE(LockNamesAProcess(data));
+    fs::remove_all(data);
+    std::optional<std::string> secondsSave;
+    if (anotherGamePlayed) {
+      const ProcessResult second = Run({"autoplay", "--data-dir", data.string(), "--missions", "1"});
+      ASSERT_EQ(second.exitCode, 0) << second.Describe();
+      secondsSave = ReadIfPresent(data / kProfileFile);
+      ASSERT_TRUE(secondsSave.has_value());
+    }
+    first.Send("wait 1\nbackground\n");
+    ASSERT_TRUE(first.WaitForOutput("the game is in the background"));
+    if (!anotherGamePlayed) {
+      const ProcessResult refused = Run({"autoplay", "--data-dir", data.string(), "--missions", "1"});
+      EXPECT_EQ(refused.exitCode, 1) << refused.Describe();
+      EXPECT_NE(refused.err.find("process " + std::to_string(first.pid())), std::string::npos) << refused.Describe();
+    }
+    first.Send("foreground\nquit\n");
+    const ProcessResult ended = first.Wait();
+    if (anotherGamePlayed) {
+      EXPECT_EQ(ended.exitCode, 1) << ended.Describe();
+      EXPECT_EQ(ended.out.find("(saved)"), std::string::npos) << ended.Describe();
+      EXPECT_NE(ended.out.find("saves nothing more there"), std::string::npos) << ended.Describe();
+      EXPECT_EQ(ReadIfPresent(data / kProfileFile), secondsSave) << "the first game saved over the second";
+    } else {
+      EXPECT_EQ(ended.exitCode, 0) << ended.Describe();
+      EXPECT_NE(ended.out.find("quit (saved)"), std::string::npos) << ended.Describe();
+      ExpectAWholeSave(data);
+    }
+  }
+}
+
+// Started with its standard streams closed, the game's own files must not take descriptors 0 to
+// 2: screen text would land in the lock file over the pid.
+TEST_F(OneGame, ClosedStandardStreamsDoNotTurnScreenTextIntoTheLockFile) {
+  const fs::path data = scratch_ / "data";
+  for (const char* closing : {">&- 2>&-", "<&- >&- 2>&-", "2>&-"}) {
+    SCOPED_TRACE(closing);
+    fs::remove_all(data);
+    const std::string script =
+        std::string("printf 'look\\nwait 2\\nbackground\\nforeground\\nlook\\n' | \"$0\" play --data-dir \"$1\" ") +
+        closing + " || exit 3; \"$0\" autoplay --missions 1 --data-dir \"$1\" " + closing;
+    const ProcessResult shell = RunProgram(scratch_.path(), "/bin/sh", {"-c", script, FIELDOPS_EXE, data.string()});
+    EXPECT_EQ(shell.exitCode, 0) << shell.Describe();
+    const std::string lock = ReadText(data / "fieldops.lock");
+    EXPECT_FALSE(lock.empty());
+    EXPECT_EQ(lock.find_first_not_of("0123456789\n"), std::string::npos) << "the lock holds more than a pid: " << lock.substr(0, 200);
+    ExpectAWholeSave(data);
+  }
+}
+
 TEST_F(OneGame, ALineLongerThanTheGameReadsIsRefusedInOneLine) {
   const fs::path data = scratch_ / "data";
   RunOptions options;

@@ -17,7 +17,7 @@ std::optional<GameFolder> ClaimGameFolder(const std::string& dataDir, std::strin
     return std::nullopt;
   }
   FolderLock lock = FolderLock::Acquire(folder);
-  if (lock.busy()) {
+  if (lock.refuses()) {
     problem = lock.message();
     return std::nullopt;
   }

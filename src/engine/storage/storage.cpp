@@ -1,4 +1,5 @@
 #include "engine/storage/storage.h"
+#include "engine/storage/storage_guard.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -27,6 +28,10 @@ bool& DataPathSet() {
 Storage::FaultHook& Faults() {
   static Storage::FaultHook hook;
   return hook;
+}
+StorageFolderGuard& Guard() {
+  static StorageFolderGuard guard;
+  return guard;
 }
 int& FaultErrno() {
   static int error = 0;
@@ -193,7 +198,12 @@ void Storage::WriteFileAtomic(const std::filesystem::path& path,
 namespace {
 void WriteAtomicOrThrow(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-  if (folder == std::filesystem::path(Storage::persistentDataPath())) Storage::EnsureDataFolder();
+  if (folder == std::filesystem::path(Storage::persistentDataPath())) {
+    if (Guard()) {
+      if (std::string refused = Guard()(); !refused.empty()) throw StorageError("cannot write '" + path.string() + "': " + refused);
+    }
+    Storage::EnsureDataFolder();
+  }
   std::filesystem::path temp = path;
   temp += kTempMarker;
 
@@ -355,6 +365,7 @@ void Storage::ClearPendingSet() { Pending().clear(); }
 bool Storage::HasPendingSet() { return !Pending().empty(); }
 
 void Storage::SetFaultHook(FaultHook hook) { Faults() = std::move(hook); }
+void SetStorageFolderGuard(StorageFolderGuard guard) { Guard() = std::move(guard); }
 void Storage::SetFaultErrno(int error) { FaultErrno() = error; }
 void Storage::SetKillPointHook(KillPointHook hook) { Kills() = std::move(hook); }
 void Storage::KillPoint(std::string_view point, const std::filesystem::path& file) {
