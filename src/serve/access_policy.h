@@ -21,6 +21,9 @@ class AccessPolicy {
   /// Accepts the Host values "ADDR:PORT" for each served address (IPv6 in brackets), and
   /// "localhost:PORT" when one of them is a loopback address.
   AccessPolicy(const std::vector<asio::ip::address>& addresses, unsigned short port);
+  /// The same, asking every request for `secret` (empty: none asked): as the query parameter
+  /// `token`, or as the cookie an answer to a request that carried it set.
+  AccessPolicy(const std::vector<asio::ip::address>& addresses, unsigned short port, std::string secret);
 
   /// Whether a request's Host header names one of the served addresses.
   bool HostAllowed(std::string_view host) const;
@@ -28,7 +31,15 @@ class AccessPolicy {
   /// is allowed, an empty one is not.
   bool OriginAllowed(std::optional<std::string_view> origin) const;
 
-  /// "http://ADDR:PORT/" for each served address, in order: what the server prints.
+  /// Whether a request for `target` with this Cookie header carries the secret (always, when
+  /// none is asked); `inQuery` tells whether the target itself carried it.
+  bool SecretCarried(std::string_view target, std::string_view cookies, bool* inQuery = nullptr) const;
+  /// The Set-Cookie value that lets the page's later requests (its scripts, its socket) carry
+  /// the secret; empty when none is asked.
+  std::string SecretCookie() const;
+
+  /// "http://ADDR:PORT/" for each served address, in order, with "?token=SECRET" when a secret
+  /// is asked: what the server prints.
   const std::vector<std::string>& urls() const { return urls_; }
 
   /// "ADDR:PORT", with an IPv6 address in brackets.
@@ -37,6 +48,8 @@ class AccessPolicy {
  private:
   std::set<std::string, std::less<>> hosts_;
   std::vector<std::string> urls_;
+  std::string secret_;
+  std::string cookieName_;
 };
 
 }  // namespace fieldops::serve

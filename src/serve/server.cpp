@@ -41,9 +41,16 @@ class SessionSlot {
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
   Connection(tcp::socket socket, SessionSlot slot, ConnectionId id, const ServerOptions& options)
-      : ws_(std::move(socket)), slot_(std::move(slot)), id_(id), options_(options) {}
+      : ws_(std::move(socket)), slot_(std::move(slot)), id_(id), options_(options), roleTimer_(ws_.get_executor()) {}
 
   ConnectionId id() const { return id_; }
+  bool admitted() const { return admitted_; }
+  bool kept() const { return kept_; }
+  void Protect(bool on) { kept_ = on; }
+  void Admit() {
+    admitted_ = true;
+    roleTimer_.cancel();
+  }
 
   void Start(http::request<http::empty_body> request) {
     websocket::stream_base::timeout timeout{};
@@ -103,6 +110,14 @@ class Connection : public std::enable_shared_from_this<Connection> {
       return;
     }
     open_ = true;
+    if (options_.roleTimeout.count() > 0) {
+      // A socket that never says what it is holds a place a page needs.
+      roleTimer_.expires_after(options_.roleTimeout);
+      roleTimer_.async_wait([weak = weak_from_this()](beast::error_code timerError) {
+        const auto self = weak.lock();
+        if (!timerError && self && !self->admitted_) self->Abort();
+      });
+    }
     if (Server* server = slot_.server()) server->Opened(shared_from_this());
     Read();
   }
@@ -169,6 +184,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void Finish(bool wasOpen = true) {
     if (closed_) return;
     closed_ = true;
+    roleTimer_.cancel();
     queue_.clear();
     frame_.reset();
     if (Server* server = slot_.server(); server != nullptr && wasOpen && open_) server->Closed(id_);
@@ -183,6 +199,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::size_t queuedBytes_ = 0;
   std::shared_ptr<const std::string> frame_;
   std::shared_ptr<const std::string> current_;
+  asio::steady_timer roleTimer_;
+  bool admitted_ = false;
+  bool kept_ = false;
   bool open_ = false;
   bool writing_ = false;
   bool closing_ = false;
@@ -192,12 +211,27 @@ class Connection : public std::enable_shared_from_this<Connection> {
 // One HTTP peer until it asks for the WebSocket: files, keep-alive, refusals.
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
  public:
-  HttpSession(tcp::socket socket, SessionSlot slot) : stream_(std::move(socket)), slot_(std::move(slot)) {}
+  HttpSession(tcp::socket socket, std::shared_ptr<Server*> server) : stream_(std::move(socket)), server_(std::move(server)) {}
+  ~HttpSession() {
+    if (Server* owner = server(); owner != nullptr && placed_) owner->httpSessions_.erase(place_);
+  }
+  HttpSession(const HttpSession&) = delete;
+  HttpSession& operator=(const HttpSession&) = delete;
 
-  void Start() { Read(); }
+  void Start(std::list<std::weak_ptr<HttpSession>>::iterator place) {
+    place_ = place;
+    placed_ = true;
+    Read();
+  }
+  /// Reading (or waiting for) a request: nothing of it has been answered yet.
+  bool waiting() const { return waiting_; }
+  void Drop() {
+    waiting_ = false;  // its read ends with an error soon; it is not one to drop twice
+    Shutdown();
+  }
 
  private:
-  Server* server() const { return slot_.server(); }
+  Server* server() const { return server_ ? *server_ : nullptr; }
 
   void Read() {
     Server* owner = server();
@@ -205,12 +239,14 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     parser_.emplace();
     parser_->header_limit(kHeaderLimit);
     parser_->body_limit(0);
+    waiting_ = true;
     stream_.expires_after(owner->options_.requestTimeout);
     http::async_read(stream_, buffer_, *parser_,
                      [self = shared_from_this()](beast::error_code error, std::size_t) { self->OnRead(error); });
   }
 
   void OnRead(beast::error_code error) {
+    waiting_ = false;
     Server* owner = server();
     if (error || owner == nullptr) {
       Shutdown();
@@ -222,8 +258,16 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
       Reply(Plain(request, http::status::forbidden, "403 this server answers only to the address it printed\n"));
       return;
     }
+    bool tokenInQuery = false;
+    if (!owner->policy_.SecretCarried(FromBeast(request.target()), FromBeast(request[http::field::cookie]),
+                                      &tokenInQuery)) {
+      Reply(Plain(request, http::status::forbidden, "403 open the address the server printed, with its token\n"));
+      return;
+    }
     if (websocket::is_upgrade(request)) {
-      if (request.target() != "/ws") {
+      // The socket's address may carry the token as its query: the path alone names it.
+      const std::string_view target = FromBeast(request.target());
+      if (target.substr(0, target.find('?')) != "/ws") {
         Reply(Plain(request, http::status::not_found, "404 not found\n"));
         return;
       }
@@ -233,8 +277,13 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
         Reply(Plain(request, http::status::forbidden, "403 only the game's own page may open its socket\n"));
         return;
       }
+      if (owner->webSocketSessions_ >= owner->options_.maxConnections && !owner->EvictWebSocket()) {
+        Reply(Plain(request, http::status::service_unavailable, "503 every place is taken by a page that plays\n"));
+        return;
+      }
       const ConnectionId id = owner->nextId_++;
-      auto connection = std::make_shared<Connection>(stream_.release_socket(), std::move(slot_), id, owner->options_);
+      auto connection = std::make_shared<Connection>(stream_.release_socket(), SessionSlot(server_, owner->webSocketSessions_),
+                                                     id, owner->options_);
       connection->Start(parser_->release());
       return;
     }
@@ -254,6 +303,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     response.set(http::field::content_type, ToBeast(file->contentType));
     response.set(http::field::cache_control, "no-cache");
     response.set("X-Content-Type-Options", "nosniff");
+    if (tokenInQuery) response.set(http::field::set_cookie, owner->policy_.SecretCookie());
     response.keep_alive(request.keep_alive());
     if (request.method() == http::verb::get) {
       response.body().assign(file->body.data(), file->body.size());
@@ -295,7 +345,10 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   }
 
   beast::tcp_stream stream_;
-  SessionSlot slot_;
+  std::shared_ptr<Server*> server_;
+  std::list<std::weak_ptr<HttpSession>>::iterator place_;
+  bool placed_ = false;
+  bool waiting_ = false;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::empty_body>> parser_;
   std::shared_ptr<http::response<http::string_body>> response_;
@@ -325,13 +378,14 @@ void Server::Start() {
     if (!error) acceptor->bind(endpoint, error);
     if (!error) acceptor->listen(asio::socket_base::max_listen_connections, error);
     if (error) {
-      throw std::runtime_error("cannot listen on " + AccessPolicy::HostPort(address, port) + ": " + error.message());
+      throw ListenError("cannot listen on " + AccessPolicy::HostPort(address, port) + ": " + error.message(),
+                        error == asio::error::address_in_use);
     }
     port = acceptor->local_endpoint().port();
     acceptors_.push_back(std::move(acceptor));
   }
   port_ = port;
-  policy_ = AccessPolicy(options_.advertised.empty() ? options_.addresses : options_.advertised, port_);
+  policy_ = AccessPolicy(options_.advertised.empty() ? options_.addresses : options_.advertised, port_, options_.secret);
   for (auto& acceptor : acceptors_) Accept(*acceptor);
 }
 
@@ -340,11 +394,14 @@ void Server::Accept(tcp::acceptor& acceptor) {
     if (*alive == nullptr || stopped_) return;
     if (error == asio::error::operation_aborted) return;
     if (!error) {
-      if (tcpSessions_ >= options_.maxConnections) {
+      // A newcomer always finds room while some connection only sits waiting: peers that open
+      // connections and send nothing cannot keep the page out.
+      if (httpSessions_.size() >= options_.maxHttpSessions && !EvictWaitingHttpSession()) {
         beast::error_code ignored;
         socket.close(ignored);
       } else {
-        std::make_shared<HttpSession>(std::move(socket), SessionSlot(self_, tcpSessions_))->Start();
+        auto session = std::make_shared<HttpSession>(std::move(socket), self_);
+        session->Start(httpSessions_.insert(httpSessions_.end(), session));
       }
       Accept(acceptor);
       return;
@@ -371,6 +428,49 @@ void Server::Stop() {
   }
   for (auto& connection : open) connection->Abort();
   sockets_.clear();
+  std::vector<std::shared_ptr<HttpSession>> sessions;
+  for (const auto& weak : httpSessions_) {
+    if (auto session = weak.lock()) sessions.push_back(std::move(session));
+  }
+  for (auto& session : sessions) session->Drop();
+}
+
+bool Server::EvictWaitingHttpSession() {
+  for (const std::weak_ptr<HttpSession>& weak : httpSessions_) {
+    const auto session = weak.lock();
+    if (session && session->waiting()) {
+      session->Drop();  // its read ends with an error, and the session with it
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Server::EvictWebSocket() {
+  std::shared_ptr<Connection> roleless;
+  std::shared_ptr<Connection> unprotected;
+  for (auto& [id, weak] : sockets_) {  // oldest first
+    const auto connection = weak.lock();
+    if (!connection || connection->kept()) continue;
+    if (!connection->admitted() && !roleless) roleless = connection;
+    if (!unprotected) unprotected = connection;
+  }
+  const std::shared_ptr<Connection> victim = roleless ? roleless : unprotected;
+  if (!victim) return false;
+  victim->Abort();
+  return true;
+}
+
+void Server::Admit(ConnectionId id) {
+  const auto it = sockets_.find(id);
+  if (it == sockets_.end()) return;
+  if (auto connection = it->second.lock()) connection->Admit();
+}
+
+void Server::Protect(ConnectionId id, bool on) {
+  const auto it = sockets_.find(id);
+  if (it == sockets_.end()) return;
+  if (auto connection = it->second.lock()) connection->Protect(on);
 }
 
 void Server::Opened(const std::shared_ptr<Connection>& connection) {

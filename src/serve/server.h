@@ -5,14 +5,19 @@
 //
 // Every peer is hostile until proven otherwise:
 //   - a request whose Host is not a served address gets 403 (DNS rebinding), as does a WebSocket
-//     handshake from another page's Origin;
-//   - GET and HEAD only, small headers and no body; a request not completed in time is dropped;
+//     handshake from another page's Origin, and, with a secret set, any request or handshake that
+//     does not carry it;
+//   - GET and HEAD only, small headers and no body; a request whose headers do not arrive within
+//     `requestTimeout` is dropped;
 //   - a WebSocket message over `maxMessageBytes` closes that connection;
 //   - a peer that stops reading gets frames replaced, never queued: each connection holds at most
 //     one frame waiting behind the one being written, and a bounded queue of other messages
 //     (overflowing it closes the connection);
 //   - a peer that sends half a frame and stops, or stops answering pings, is timed out;
-//   - at most `maxConnections` at once; more are closed at once.
+//   - a WebSocket that takes no role (Admit) within `roleTimeout` is closed;
+//   - room is kept for newcomers: past `maxHttpSessions` the oldest connection still waiting for
+//     a request is dropped for a new one, and past `maxConnections` WebSockets the oldest one
+//     without a role (else the oldest one not protected, never the player's) makes way.
 // Handlers hear about WebSocket connections only (open, each text message, close). A close is
 // told from the event loop, never from inside a call of the handler's own: a Send that drops a
 // peer returns first, so a handler sending to its pages in a loop never sees the list change
@@ -21,8 +26,10 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,17 +59,35 @@ struct ServerOptions {
   /// 0 takes a free port (the same one on every address).
   unsigned short port = 8080;
   std::size_t maxMessageBytes = 64 * 1024;
+  /// WebSockets at once, and HTTP connections at once (files, handshakes under way).
   std::size_t maxConnections = 32;
-  /// How long a request or a WebSocket handshake may take to arrive, and how long a WebSocket
-  /// may stay silent (pings included) before it is dropped.
-  std::chrono::milliseconds requestTimeout{10000};
+  std::size_t maxHttpSessions = 256;
+  /// How long a request's headers (or a WebSocket handshake) may take to arrive, how long a
+  /// WebSocket may stay silent (pings included) before it is dropped, and how long it may stay
+  /// open without taking a role (0: no limit).
+  std::chrono::milliseconds requestTimeout{4000};
   std::chrono::milliseconds idleTimeout{30000};
+  std::chrono::milliseconds roleTimeout{10000};
+  /// A secret every request and handshake must carry as the query parameter `token` (or, for
+  /// files the page loads, the cookie the page's answer set); empty: none is asked for.
+  std::string secret;
   /// Messages other than frames that may wait for one connection, and their bytes.
   std::size_t maxQueuedMessages = 64;
   std::size_t maxQueuedBytes = 4 * 1024 * 1024;
 };
 
 class Connection;
+class HttpSession;
+
+/// Start could not listen; `portTaken` when another socket holds the address and port already.
+class ListenError : public std::runtime_error {
+ public:
+  ListenError(const std::string& what, bool portTaken) : std::runtime_error(what), portTaken_(portTaken) {}
+  bool portTaken() const { return portTaken_; }
+
+ private:
+  bool portTaken_;
+};
 
 class Server {
  public:
@@ -71,7 +96,7 @@ class Server {
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
 
-  /// Binds and starts accepting. Throws std::runtime_error naming the address when binding fails.
+  /// Binds and starts accepting. Throws ListenError naming the address when binding fails.
   void Start();
   /// Closes the acceptors and every connection.
   void Stop();
@@ -87,9 +112,14 @@ class Server {
   bool ReadyForFrame(ConnectionId id) const;
   /// Closes one connection (its OnClose follows, from the event loop).
   void Close(ConnectionId id);
+  /// The connection took a role: it is no longer closed for want of one.
+  void Admit(ConnectionId id);
+  /// A protected connection (the one that plays) never makes way for a newcomer.
+  void Protect(ConnectionId id, bool on);
 
-  /// Open WebSocket connections.
+  /// Open WebSocket connections, and HTTP connections.
   std::size_t connections() const { return sockets_.size(); }
+  std::size_t httpSessions() const { return httpSessions_.size(); }
   /// Frames replaced before they were written, over the server's life (slow readers).
   std::uint64_t framesSkipped() const { return framesSkipped_; }
 
@@ -99,6 +129,10 @@ class Server {
   void Accept(tcp::acceptor& acceptor);
   void Opened(const std::shared_ptr<Connection>& connection);
   void Closed(ConnectionId id);
+  /// Drops the oldest HTTP connection waiting for a request; false when none is.
+  bool EvictWaitingHttpSession();
+  /// Drops a WebSocket to make room (see above); false when none may go.
+  bool EvictWebSocket();
 
   asio::io_context& io_;
   ServerOptions options_;
@@ -108,7 +142,8 @@ class Server {
   unsigned short port_ = 0;
   std::vector<std::unique_ptr<tcp::acceptor>> acceptors_;
   std::map<ConnectionId, std::weak_ptr<Connection>> sockets_;
-  std::size_t tcpSessions_ = 0;
+  std::list<std::weak_ptr<HttpSession>> httpSessions_;  // oldest first
+  std::size_t webSocketSessions_ = 0;  // handshakes under way included
   ConnectionId nextId_ = 1;
   std::uint64_t framesSkipped_ = 0;
   bool stopped_ = false;

@@ -2,6 +2,10 @@
 // one line naming the fix, help and the version exit 0, `-` is standard input or output, and a
 // piped session reports failed commands in its exit status.
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -57,6 +61,30 @@ TEST(CommandLine, UsageErrorsExitTwoWithOneLineAndAHint) {
     EXPECT_EQ(run.err.find(FIELDOPS_EXE), std::string::npos) << "the program's path: " << run.err;
     EXPECT_TRUE(run.out.empty()) << run.out;
   }
+}
+
+// A port another program holds: the error names the way out, not only the system's words.
+TEST(CommandLine, APortInUseNamesPortNAndPortZero) {
+  TempFolder folder("port-in-use");
+  const int holder = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(holder, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(holder, 1), 0);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::getsockname(holder, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const std::string port = std::to_string(ntohs(address.sin_port));
+  const ProcessResult run =
+      RunFieldops({"serve", "--port", port, "--data-dir", (folder.path() / "data").string()}, folder.path());
+  ::close(holder);
+  EXPECT_EQ(run.exitCode, 1) << run.Describe();
+  EXPECT_EQ(Lines(run.err), 1u) << run.err;
+  EXPECT_NE(run.err.find("another program uses port " + port), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("--port N"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("--port 0"), std::string::npos) << run.err;
+  EXPECT_TRUE(run.out.empty()) << run.out;
 }
 
 TEST(CommandLine, HelpAndVersionExitZeroOnStandardOutput) {

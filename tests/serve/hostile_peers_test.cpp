@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -193,19 +194,6 @@ const HostileCase kCases[] = {
        });
        EXPECT_TRUE(fx.handler.WaitFor([&] { return fx.handler.closed.size() == 1; }));
      }},
-    {"TooManyConnectionsAreTurnedAway",
-     [](ServerFixture& fx) {
-       std::vector<tcp::socket> idle;
-       for (int i = 0; i < 40; ++i) idle.push_back(Connect(fx.port()));
-       // Past the limit a newcomer is closed at once...
-       tcp::socket late = Connect(fx.port());
-       char byte;
-       beast::error_code error;
-       late.read_some(asio::buffer(&byte, 1), error);
-       EXPECT_TRUE(error);
-       // ...and once the idle ones have timed out, the server answers again.
-       std::this_thread::sleep_for(800ms);
-     }},
 };
 
 class HostilePeer : public ::testing::TestWithParam<HostileCase> {};
@@ -225,6 +213,86 @@ TEST_P(HostilePeer, ServerSurvivesAndStillServes) {
 
 INSTANTIATE_TEST_SUITE_P(Table, HostilePeer, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<HostileCase>& entry) { return std::string(entry.param.name); });
+
+
+// The page's own timeouts, so that the hostile connections stay open for the whole test.
+ServerOptions PatientOptions() {
+  ServerOptions options = ServerFixture::TestOptions();
+  options.requestTimeout = 20s;
+  options.idleTimeout = 60s;
+  options.roleTimeout = 2s;
+  return options;
+}
+
+// 200 connections that never finish a request (reopened as they drop, in the attack this stands
+// for) must not keep the page out: a newcomer is served at once, not after a timeout.
+TEST(HostileCrowd, TwoHundredHalfOpenConnectionsLeaveThePageReachable) {
+  ServerFixture fx(PatientOptions());
+  std::vector<tcp::socket> stalled;
+  const std::string half = "GET / HTTP/1.1\r\nHost: " + fx.host() + "\r\n";
+  for (int i = 0; i < 200; ++i) {
+    stalled.push_back(Connect(fx.port()));
+    asio::write(stalled.back(), asio::buffer(half));
+  }
+  for (int i = 0; i < 12; ++i) ExpectStatus(fx, "/", 200);
+  // Past the limit of connections at once, the oldest one waiting for a request makes way.
+  for (int i = 0; i < 100; ++i) stalled.push_back(Connect(fx.port()));
+  ExpectStatus(fx, "/", 200);
+  EXPECT_LE(fx.Run([&] { return fx.server().httpSessions(); }), 256u);
+  auto ws = OpenSocket(fx.port(), fx.host(), fx.origin());
+  EXPECT_NE(ws, nullptr) << "the page's socket was kept out";
+}
+
+// Sockets that answer pings but never say what they are hold no place for long, and while they
+// last a newcomer still gets in; the one that plays is never the one that makes way.
+TEST(HostileCrowd, SocketsThatTakeNoRoleMakeWayAndAreDropped) {
+  ServerFixture fx(PatientOptions());
+  auto player = OpenSocket(fx.port(), fx.host(), fx.origin());
+  ASSERT_NE(player, nullptr);
+  player->write(asio::buffer(std::string("hello")));
+  ASSERT_TRUE(fx.handler.WaitFor([&] { return fx.handler.messages.size() == 1; }));
+  ASSERT_TRUE(fx.handler.WaitFor([&] { return fx.handler.opened.size() == 1; }));
+  const ConnectionId playing = fx.handler.opened.front();
+  fx.Run([&] { fx.server().Protect(playing, true); });
+  std::vector<std::unique_ptr<WebSocket>> idle;
+  for (int i = 0; i < 40; ++i) idle.push_back(OpenSocket(fx.port(), fx.host(), fx.origin()));
+  auto late = OpenSocket(fx.port(), fx.host(), fx.origin());
+  ASSERT_NE(late, nullptr) << "a newcomer was kept out by sockets without a role";
+  late->write(asio::buffer(std::string("hello")));
+  EXPECT_LE(fx.Run([&] { return fx.server().connections(); }), 32u);
+  player->write(asio::buffer(std::string("echo:still playing")));
+  beast::flat_buffer buffer;
+  player->read(buffer);
+  EXPECT_EQ(beast::buffers_to_string(buffer.data()), "still playing");
+  // Without a role the rest go; the player and the newcomer stay.
+  EXPECT_TRUE(fx.handler.WaitFor([&] { return fx.handler.closed.size() >= 40; }, 15s)) << fx.handler.CloseCount();
+  EXPECT_EQ(fx.Run([&] { return fx.server().connections(); }), 2u);
+}
+
+// With a secret (serve --host), nothing is served to whoever does not show it: not the page, not
+// a file, not the socket. The page's own address carries it; its later requests carry the cookie
+// the first answer set.
+TEST(HostileCrowd, WithASecretNothingIsServedWithoutIt) {
+  ServerOptions options = ServerFixture::TestOptions();
+  options.secret = "0123456789abcdef0123456789abcdef";
+  ServerFixture fx(options);
+  EXPECT_EQ(HttpStatus(fx.port(), "/", fx.host()), 403);
+  EXPECT_EQ(HttpStatus(fx.port(), "/js/main.js", fx.host()), 403);
+  EXPECT_EQ(HttpStatus(fx.port(), "/?token=0123456789abcdef0123456789abcdee", fx.host()), 403);
+  EXPECT_EQ(HttpStatus(fx.port(), "/?token=", fx.host()), 403);
+  EXPECT_EQ(UpgradeStatus(fx.port(), fx.host(), fx.origin()), 403);
+  EXPECT_EQ(OpenSocket(fx.port(), fx.host(), std::nullopt), nullptr) << "a script without Origin became the player";
+  std::string cookie;
+  EXPECT_EQ(HttpStatus(fx.port(), "/?token=" + options.secret, fx.host(), nullptr, http::verb::get, {}, &cookie), 200);
+  ASSERT_FALSE(cookie.empty());
+  const std::string pair = cookie.substr(0, cookie.find(';'));
+  EXPECT_NE(cookie.find("HttpOnly"), std::string::npos);
+  EXPECT_EQ(HttpStatus(fx.port(), "/js/main.js", fx.host(), nullptr, http::verb::get, pair), 200);
+  EXPECT_EQ(HttpStatus(fx.port(), "/js/main.js", fx.host(), nullptr, http::verb::get, "other=1; " + pair), 200);
+  auto ws = OpenSocket(fx.port(), fx.host(), fx.origin(), "/ws?token=" + options.secret);
+  ASSERT_NE(ws, nullptr);
+  EXPECT_TRUE(fx.handler.WaitFor([&] { return fx.handler.opened.size() == 1; }));
+}
 
 }  // namespace
 }  // namespace fieldops::serve::testing

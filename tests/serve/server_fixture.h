@@ -35,6 +35,8 @@ class RecordingHandler final : public ServerHandler {
       changed_.notify_all();
     }
     if (text.starts_with("echo:") && server != nullptr) server->Send(id, std::string(text.substr(5)));
+    // A page's hello takes a role, as the game's page host does.
+    if (text.starts_with("hello") && server != nullptr) server->Admit(id);
   }
   void OnClose(ConnectionId id) override {
     std::lock_guard lock(mutex_);
@@ -93,6 +95,7 @@ class ServerFixture {
     options.port = 0;
     options.requestTimeout = std::chrono::milliseconds(400);
     options.idleTimeout = std::chrono::milliseconds(600);
+    options.roleTimeout = std::chrono::milliseconds(2000);
     return options;
   }
 
@@ -128,10 +131,12 @@ inline tcp::socket Connect(unsigned short port) {
 
 /// GET `target` with this Host; the status, or 0 when the server closed without answering.
 inline int HttpStatus(unsigned short port, std::string_view target, std::string_view host,
-                      std::string* body = nullptr, http::verb verb = http::verb::get) {
+                      std::string* body = nullptr, http::verb verb = http::verb::get, std::string_view cookie = {},
+                      std::string* setCookie = nullptr) {
   tcp::socket socket = Connect(port);
   http::request<http::empty_body> request{verb, ToBeast(target), 11};
   request.set(http::field::host, ToBeast(host));
+  if (!cookie.empty()) request.set(http::field::cookie, ToBeast(cookie));
   beast::error_code error;
   http::write(socket, request, error);
   if (error) return 0;
@@ -141,6 +146,7 @@ inline int HttpStatus(unsigned short port, std::string_view target, std::string_
   http::read(socket, buffer, parser, error);
   if (error) return 0;
   if (body != nullptr) *body = parser.get().body();
+  if (setCookie != nullptr) *setCookie = std::string(FromBeast(parser.get()[http::field::set_cookie]));
   return static_cast<int>(parser.get().result_int());
 }
 
@@ -169,14 +175,14 @@ using WebSocket = websocket::stream<tcp::socket>;
 
 /// Opens /ws with these headers; the socket, or null when refused.
 inline std::unique_ptr<WebSocket> OpenSocket(unsigned short port, const std::string& host,
-                                             const std::optional<std::string>& origin) {
+                                             const std::optional<std::string>& origin, const std::string& target = "/ws") {
   auto ws = std::make_unique<WebSocket>(Connect(port));
   ws->set_option(websocket::stream_base::decorator([origin](websocket::request_type& request) {
     if (origin) request.set(http::field::origin, ToBeast(*origin));
   }));
   websocket::response_type response;
   beast::error_code error;
-  ws->handshake(response, ToBeast(host), "/ws", error);
+  ws->handshake(response, ToBeast(host), ToBeast(target), error);
   if (error) return nullptr;
   return ws;
 }

@@ -33,6 +33,9 @@ export class Connection {
   open() {
     const url = new URL('/ws', window.location.href);
     url.protocol = url.protocol === 'https:' ? 'wss:' : 'ws:';
+    // A server on the network asks for the token of the address it printed.
+    const token = new URLSearchParams(window.location.search).get('token');
+    if (token) url.searchParams.set('token', token);
     const socket = new WebSocket(url);
     this.socket = socket;
     socket.addEventListener('open', () => {

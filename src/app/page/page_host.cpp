@@ -57,6 +57,7 @@ void PageHost::OnClose(serve::ConnectionId id) {
   if (!watchers_.empty()) {
     player_ = watchers_.front();
     watchers_.erase(watchers_.begin());
+    server_->Protect(player_, true);
     SendWelcome(player_);
   } else if (!host_.finished() && !host_.inBackground() && !watch_) {
     // Nobody is looking: as a phone does with an app that is closed, the game goes to the
@@ -74,6 +75,12 @@ void PageHost::OnMessage(serve::ConnectionId id, std::string_view text) {
   if (!read.message) {
     Reply(id, read.type, read.error);
     return;
+  }
+  // A page's hello is its taking a role; a socket that never sends one is dropped in time. The
+  // player's is never dropped to make room for a newcomer.
+  if (std::holds_alternative<serve::page::Hello>(*read.message)) {
+    server_->Admit(id);
+    if (id == player_) server_->Protect(id, true);
   }
   if (id != player_) {
     // A watching page may say how big it is; everything else belongs to the player.

@@ -3,12 +3,17 @@
 #include <ifaddrs.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/random.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <set>
+#include <stdexcept>
+#include <string>
 
 #include "app/cli/cli.h"
 #include "app/cli/game_command.h"
@@ -91,6 +96,27 @@ bool ResolveHost(const std::string& host, std::vector<asio::ip::address>& listen
   return true;
 }
 
+/// 128 random bits as 32 hex digits.
+std::string RandomSecret() {
+  unsigned char bytes[16];
+  std::size_t got = 0;
+  while (got < sizeof bytes) {
+    const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw std::runtime_error(std::string("no random numbers for the page's token: ") + std::strerror(errno));
+    }
+    got += static_cast<std::size_t>(n);
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string text;
+  for (const unsigned char b : bytes) {
+    text.push_back(kHex[b >> 4]);
+    text.push_back(kHex[b & 15]);
+  }
+  return text;
+}
+
 int ServeGame(GameHost& host, SaveWatch& saves, const ServeOptions& options, const serve::ServerOptions& serverOptions,
               serve::StaticFiles files, std::ostream& out, std::ostream& err) {
   asio::io_context io;
@@ -101,8 +127,12 @@ int ServeGame(GameHost& host, SaveWatch& saves, const ServeOptions& options, con
   pages.Attach(server);
   try {
     server.Start();
-  } catch (const std::exception& failure) {
-    err << "fieldops: " << failure.what() << '\n';
+  } catch (const serve::ListenError& failure) {
+    err << "fieldops: " << failure.what();
+    if (failure.portTaken()) {
+      err << " (another program uses port " << options.port << "; choose another with --port N, or --port 0 for a free one)";
+    }
+    err << '\n';
     return 1;
   }
   for (const std::string& url : server.policy().urls()) out << "serving " << url << '\n';
@@ -178,6 +208,9 @@ int RunServe(const ServeOptions& options, const GameRegistrar& registrar, std::o
   }
   serverOptions.advertised = advertised;
   serverOptions.port = options.port;
+  // On the network, anyone who can reach the port could otherwise play, and wipe, the game: the
+  // printed address carries a secret that every page and socket must show.
+  if (!options.address.empty()) serverOptions.secret = RandomSecret();
 
   std::string missing;
   serve::StaticFiles files = PageFiles(missing);

@@ -2,10 +2,11 @@
 // `fieldops serve [--port N] [--host ADDR] [--data-dir DIR] [--seed N] [--no-ads] [--bot
 // [--speed X]]`: the game in real time (60 frames a second) behind the page's HTTP and WebSocket
 // server, on one event loop. The first line on standard output is `serving http://ADDR:PORT/`
-// (one line for each address it answers on), flushed at once. Standard input is never read.
-// SIGINT, SIGTERM and SIGHUP quit the game (which saves) and end the command. Its last line on
-// standard error says whether the game was saved, "fieldops: quit (saved)" or "fieldops: quit
-// (NOT saved: ...)"; a save that failed makes the exit status 1.
+// (one line for each address it answers on), flushed at once. With --host each address ends in
+// `?token=SECRET`, a random secret without which the page and its socket are refused. Standard
+// input is never read. SIGINT, SIGTERM and SIGHUP quit the game (which saves) and end the command.
+// Its last line on standard error says whether the game was saved, "fieldops: quit (saved)" or
+// "fieldops: quit (NOT saved: ...)"; a save that failed makes the exit status 1.
 
 #include <iosfwd>
 #include <string>
