@@ -4,11 +4,11 @@
 # apt-get line is printed and the script fails, so nothing half-works.
 set -euo pipefail
 
-# libboost-dev: the HTTP and WebSocket server; libedit-dev: the terminal's line editing;
+# pkg-config: finds libedit; ca-certificates: npm over https; lintian: checks the Debian package; libboost-dev: the HTTP and WebSocket server; libedit-dev: the terminal's line editing;
 # help2man: the manual page; dpkg-dev: the Debian package's dependencies; python3-jsonschema: the schema checks; chromium and a font: the page's tests.
 # emscripten (with binaryen and node-acorn): the game as WebAssembly for the static site;
 # librsvg2-bin: the site's icons.
-packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev
+packages=(g++ cmake ninja-build pkg-config git ca-certificates lintian libgtest-dev libgmock-dev libbenchmark-dev
           nlohmann-json3-dev libcli11-dev clang libclang-rt-14-dev
           libboost-dev libedit-dev help2man dpkg-dev python3-jsonschema chromium fonts-dejavu-core
           emscripten binaryen node-acorn librsvg2-bin)

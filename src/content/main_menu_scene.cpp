@@ -59,6 +59,7 @@ struct WeaponScreen {
   Button* play = nullptr;
   Button* back = nullptr;
   GameObject* icon = nullptr;
+  EventTrigger* turnArea = nullptr;
 };
 
 WeaponScreen BuildWeaponScreen(GameContent& content, GameObject& canvas, WeaponSelectionUIMM& w) {
@@ -91,6 +92,12 @@ WeaponScreen BuildWeaponScreen(GameContent& content, GameObject& canvas, WeaponS
   row("Range", 2, w.weaponRangeText, w.rangeFillImage, w.rangeMaxFillBasedOnCoins);
   row("FireRate", 3, w.weaponFireRateText, w.fireRateFillImage, w.fireRateMaxFillBasedOnCoins);
 
+  // Where a finger turns the model: the space between the arrows, under every control. The model
+  // itself is no widget, so presses (and drags) reach it through this area.
+  Image& turnArea = ui::At(ui::MakeImage("ModelTurnArea", screen), Anchor::Centre, {0.0f, 40.0f}, {560.0f, 440.0f});
+  turnArea.SetColor(Color{0.0f, 0.0f, 0.0f, 0.0f});
+  turnArea.SetRaycastTarget(true);
+  out.turnArea = &turnArea.gameObject().AddComponent<EventTrigger>();
   w.weaponLockedImage = &ui::At(ui::MakeImage("Locked", screen), Anchor::Centre, {0.0f, 200.0f}, {96.0f, 96.0f}).gameObject();
   w.weaponEquippedImage = &ui::At(ui::MakeImage("Equipped", screen), Anchor::Centre, {0.0f, 200.0f}, {96.0f, 96.0f}).gameObject();
   w.weaponLeftButton = &ui::At(ui::MakeButton("LEFT", screen), Anchor::Centre, {-340.0f, 40.0f}, {120.0f, 140.0f});
@@ -112,7 +119,7 @@ WeaponScreen BuildWeaponScreen(GameContent& content, GameObject& canvas, WeaponS
   return out;
 }
 
-void BuildWeaponModels(GameContent& content, GameObject& parent, WeaponSelectionUIMM& w) {
+void BuildWeaponModels(GameContent& content, GameObject& parent, WeaponSelectionUIMM& w, EventTrigger& turnArea) {
   const auto& catalogue = content.data().weapons.catalogue;
   for (std::size_t k = 0; k < catalogue.size(); ++k) {
     // The first entry is the one on display when the screen opens.
@@ -122,6 +129,8 @@ void BuildWeaponModels(GameContent& content, GameObject& parent, WeaponSelection
     turn.eventTrigger = &trigger;
     trigger.AddEntry(EventTriggerType::Drag).callback.AddListener(&turn, &GarageRotationScript::OnPointerDrag);
     trigger.AddEntry(EventTriggerType::EndDrag).callback.AddListener(&turn, &GarageRotationScript::OnEndDrag);
+    turnArea.AddEntry(EventTriggerType::Drag).callback.AddListener(&turn, &GarageRotationScript::OnPointerDrag);
+    turnArea.AddEntry(EventTriggerType::EndDrag).callback.AddListener(&turn, &GarageRotationScript::OnEndDrag);
     w.weapons.emplace_back(&model);
   }
 }
@@ -294,7 +303,7 @@ void BuildMainMenuScene(GameContent& content) {
   GameObject& models = ui::Node("WeaponModels", nullptr);
   m.weaponModelsParent = &models;
   w.weaponsParent = &models;
-  BuildWeaponModels(content, models, w);
+  BuildWeaponModels(content, models, w, *weaponScreen.turnArea);
 
   // --- Level selection: the section map, then the level list ---
   GameObject& levelScreen = ui::Node("LevelSelection", canvas, false);

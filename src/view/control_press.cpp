@@ -10,6 +10,7 @@
 #include "engine/widgets/toggle.h"
 #include "kits/input/touch_button.h"
 #include "kits/links/text_with_links.h"
+#include "view/covering_panel.h"
 
 namespace fieldops {
 
@@ -54,6 +55,9 @@ PressResult FromRouter(const PointerRouter::Result& result, Component& widget) {
     case Outcome::Pressed:
       return PressResult{true, {}};
     case Outcome::Covered:
+      if (const GameObject* cover = PointerRouter::current().CoveringObject(widget)) {
+        return Refused("is covered by " + DescribeCover(*cover, widget.gameObject()));
+      }
       return Refused("is covered by " + result.coveredBy);
     case Outcome::NotInteractable:
       return Refused("does not take a press now");
@@ -87,8 +91,9 @@ PressResult PressModelControl(const ModelControl& control) {
       return PressWidget(*target);
     case ControlKind::Link: {
       // A link is a stretch of words inside a text: the text must be reachable where it is.
-      const std::string cover = PointerRouter::current().CoveredBy(*target);
-      if (!cover.empty()) return Refused("is covered by " + cover);
+      if (const GameObject* cover = PointerRouter::current().CoveringObject(*target)) {
+        return Refused("is covered by " + DescribeCover(*cover, target->gameObject()));
+      }
       if (!static_cast<TextWithLinks*>(target)->ClickLink(control.linkName)) return Refused("does not take a press now");
       return PressResult{true, {}};
     }

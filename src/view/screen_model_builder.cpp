@@ -27,6 +27,8 @@
 #include "engine/time/time.h"
 #include "engine/widgets/toggle.h"
 #include "engine/objects/transform.h"
+#include "engine/widgets/rect_mask_2d.h"
+#include "engine/widgets/rect_transform.h"
 #include "kits/input/touch_button.h"
 #include "kits/input/touch_look_area.h"
 #include "kits/input/touch_stick.h"
@@ -41,6 +43,7 @@
 #include "mission/time_manager.h"
 #include "mission/weapon_selection.h"
 #include "services/audio_manager.h"
+#include "view/covering_panel.h"
 #include "view/screen_geometry.h"
 #include "view/world_query.h"
 
@@ -175,12 +178,35 @@ void ScreenModelBuilder::BuildControls(ScreenModel& model) {
   covers_.resize(widgets_.size());
   if (Engine::currentOrNull() != nullptr) PointerRouter::current().CoveringObjects(widgets_, covers_);
   for (std::size_t i = 0; i < widgets_.size(); ++i) {
-    if (covers_[i] != nullptr) model.controls[i].coveredBy.assign(covers_[i]->name());
+    // Named after the panel the cover belongs to, not its topmost widget there.
+    if (covers_[i] != nullptr && widgets_[i] != nullptr) {
+      model.controls[i].coveredBy.assign(CoveringPanel(*covers_[i], widgets_[i]->gameObject()).name());
+    }
   }
 }
 
+namespace {
+
+// Whether a laid-out object lies wholly outside the masks above it (a level button scrolled out
+// of its row): it is not on the screen, so neither it nor what it holds is listed.
+bool ClippedAway(const GameObject& go) {
+  if (go.GetComponent<RectTransform>() == nullptr) return false;
+  const Rect whole = ScreenRectOf(go);
+  if (!(whole.width > 0.0f && whole.height > 0.0f)) return false;  // not laid out: a test's stand-in
+  const Rect shown = VisibleRectOf(go);
+  return !(shown.width > 0.0f && shown.height > 0.0f);
+}
+
+bool MasksChildren(const GameObject& go) {
+  const RectMask2D* mask = go.GetComponent<RectMask2D>();
+  return mask != nullptr && mask->enabled();
+}
+
+}  // namespace
+
 void ScreenModelBuilder::Visit(ScreenModel& model, const GameObject& go, bool insideControl) {
   if (!go.activeInHierarchy() || HidesSubtree(go)) return;
+  if (insideMasks_ > 0 && ClippedAway(go)) return;
   const std::size_t pathLength = path_.size();
   if (!path_.empty()) path_.push_back('/');
   path_ += go.name();
@@ -271,7 +297,10 @@ void ScreenModelBuilder::Visit(ScreenModel& model, const GameObject& go, bool in
       }
     }
   }
+  const bool masks = MasksChildren(go);
+  if (masks) ++insideMasks_;
   for (int i = 0; i < go.childCount(); ++i) Visit(model, go.GetChildObject(i), labelled);
+  if (masks) --insideMasks_;
   path_.resize(pathLength);
 }
 

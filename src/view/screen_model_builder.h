@@ -74,6 +74,8 @@ class ScreenModelBuilder {
   std::vector<const Component*> widgets_;
   std::vector<const GameObject*> covers_;
   std::string scratch_;
+  /// How many enabled RectMask2D lie above the object being visited.
+  int insideMasks_ = 0;
 };
 
 }  // namespace fieldops

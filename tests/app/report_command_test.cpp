@@ -86,6 +86,32 @@ TEST_F(ReportCommandTest, MergesLogsAndKeepsVersionsApart) {
   }
 }
 
+// "-" names standard output, as it names standard input for `save decode` and `report`: no file
+// called "-" appears, and the page's note goes to standard error beside it.
+TEST_F(ReportCommandTest, ADashIsStandardOutputForTheMissionLogAndThePage) {
+  auto inFolder = [this](const std::string& command) {
+    return testing::RunProgram(folder_, "/bin/sh", {"-c", "cd \"$1\" && " + command, FIELDOPS_EXE, folder_.string()}, {});
+  };
+  const auto played = inFolder("\"$0\" autoplay --data-dir d --missions 2 --seed 4 --missions-out -");
+  ASSERT_EQ(played.exitCode, 0) << played.Describe();
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < played.out.size();) {
+    const std::size_t end = played.out.find('\n', at);
+    lines.push_back(played.out.substr(at, end - at));
+    at = end == std::string::npos ? played.out.size() : end + 1;
+  }
+  ASSERT_EQ(lines.size(), 3u) << played.out;
+  EXPECT_NE(lines[0].find("\"level\""), std::string::npos) << lines[0];
+  EXPECT_NE(lines[2].find("\"missions\":2"), std::string::npos) << "the summary stays last: " << lines[2];
+  WriteText(folder_ / "log.jsonl", lines[0] + "\n" + lines[1] + "\n");
+
+  const auto page = inFolder("\"$0\" report log.jsonl --out -");
+  ASSERT_EQ(page.exitCode, 0) << page.Describe();
+  EXPECT_EQ(page.out.rfind("<!doctype html>", 0), 0u) << page.out.substr(0, 200);
+  EXPECT_NE(page.err.find("wrote standard output: 2 missions"), std::string::npos) << page.err;
+  EXPECT_FALSE(fs::exists(folder_ / "-")) << "a file named - was written";
+}
+
 TEST_F(ReportCommandTest, ABadLineStopsItWithFileAndLineAndNoPage) {
   const std::string good = Line(0, 0, true, LossCause::None, 590);
   struct Case {

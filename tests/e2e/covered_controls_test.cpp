@@ -24,6 +24,8 @@ struct Overlay {
   std::vector<std::string> tries;
   /// Puts it away again.
   std::vector<std::string> leave;
+  /// What every refusal says: the panel, and the control that closes it (empty: not checked).
+  std::string said;
 };
 
 /// The reply printed for the `index`-th echo of `line` in a piped session's output.
@@ -79,6 +81,9 @@ void RunTable(const std::vector<Overlay>& table, const fs::path& scratch, const 
       const std::string reply = ReplyTo(run.out, line, seen[line]++);
       EXPECT_EQ(reply.rfind("error: ", 0), 0u) << row.what << ": `" << line << "` -> " << reply;
       EXPECT_NE(reply.find("covered by"), std::string::npos) << row.what << ": `" << line << "` -> " << reply;
+      if (!row.said.empty()) {
+        EXPECT_NE(reply.find(row.said), std::string::npos) << row.what << ": `" << line << "` -> " << reply;
+      }
     }
     const nlohmann::json after = nlohmann::json::parse(ReplyTo(run.out, "look --json", looks++), nullptr, false);
     ASSERT_TRUE(after.is_object()) << row.what;
@@ -98,12 +103,14 @@ TEST(CoveredControlsTest, NothingUnderAPanelTakesAPress) {
   // The menus' overlays and the pause panel, from a first launch.
   std::vector<Overlay> table = {
       {"the daily calendar", {"press Yes", "wait 10"}, {"MainMenuPlay", "press LoadMaps", "EnableSettings"},
-       {"press Claim", "press CloseReward"}},
-      {"the settings panel", {"EnableSettings"}, {"MainMenuPlay", "press WeaponSelection"}, {"DisableSettings"}},
-      {"the exit question", {"back", "wait 0.5"}, {"MainMenuPlay", "EnableSettings"}, {"ExitNo"}},
+       {"press Claim", "press CloseReward"}, "covered by the DailyRewards panel (CloseWindow closes it)"},
+      {"the settings panel", {"EnableSettings"}, {"MainMenuPlay", "press WeaponSelection"}, {"DisableSettings"},
+       "covered by the Settings panel (DisableSettings closes it)"},
+      {"the exit question", {"back", "wait 0.5"}, {"MainMenuPlay", "EnableSettings"}, {"ExitNo"},
+       "(ExitNo closes it)"},
       {"the pause panel", ToTheFirstMission(), {"fire", "fire nearest head", "turn 30", "move forward", "grenade",
                                                 "reload", "zoom on", "weapon backup", "inventory", "press Fire"},
-       {"pause"}},
+       {"pause"}, {}},
   };
   table.back().reach.push_back("pause");
   TempFolder folder("covered");
@@ -123,8 +130,8 @@ TEST(CoveredControlsTest, TheEndOfAMissionsQuestionsCoverWhatLiesUnder) {
   for (int i = 0; i < 60; ++i) toTheThird += "fire nearest head\nwait 1\n";
   const std::vector<Overlay> table = {
       {"the rate-us question", {"wait 3"}, {"press Pause", "inventory", "weapon backup", "press Fire", "press Grenade"},
-       {"RateNo"}},
-      {"the new-map popup", {"Next"}, {"Next", "Home", "Restart"}, {"Close"}},
+       {"RateNo"}, {}},
+      {"the new-map popup", {"Next"}, {"Next", "Home", "Restart"}, {"Close"}, {}},
   };
   RunTable(table, folder.path(), data, toTheThird);
 }

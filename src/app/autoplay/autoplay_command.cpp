@@ -253,7 +253,8 @@ void RegisterAutoplayCommand(CLI::App& app, int& exitCode) {
   level->needs(section);
   campaign->excludes(section);
   campaign->excludes(level);
-  autoplay->add_option("--missions-out", args->missionsOut, "write one JSON line per mission to FILE");
+  autoplay->add_option("--missions-out", args->missionsOut,
+                       "write one JSON line per mission to FILE (- for standard output, before the summary)");
   autoplay->add_flag("--no-ads", args->noAds, "play without the ad service");
   autoplay->add_flag("--no-upgrades", args->noUpgrades, "buy no unlocks or upgrades (grenades still)");
   autoplay->add_option("--profile", args->profile,
@@ -292,7 +293,8 @@ void RegisterAutoplayCommand(CLI::App& app, int& exitCode) {
       return;
     }
     std::ofstream missionsFile;
-    if (!args->missionsOut.empty()) {
+    const bool missionsToStdout = args->missionsOut == "-";  // as `save decode` reads "-"
+    if (!args->missionsOut.empty() && !missionsToStdout) {
       missionsFile.open(args->missionsOut, std::ios::binary | std::ios::trunc);
       if (!missionsFile) {
         std::cerr << "fieldops: --missions-out: cannot write " << args->missionsOut << '\n';
@@ -300,7 +302,7 @@ void RegisterAutoplayCommand(CLI::App& app, int& exitCode) {
         return;
       }
     }
-    std::ostream* missionsOut = missionsFile.is_open() ? &missionsFile : nullptr;
+    std::ostream* missionsOut = missionsToStdout ? &std::cout : missionsFile.is_open() ? &missionsFile : nullptr;
     Debug::SetConsoleOutput(false);
     const bool progressBar = isatty(2) != 0;
 

@@ -67,7 +67,7 @@ void RegisterReportCommand(CLI::App& app, int& exitCode) {
       app.add_subcommand("report", "Merge mission logs (autoplay --missions-out) into one HTML page of charts");
   report->add_option("FILE", args->files, "mission logs, one JSON line per mission (- reads standard input)")
       ->required();
-  report->add_option("--out", args->out, "the page to write (default report.html)");
+  report->add_option("--out", args->out, "the page to write (default report.html; - for standard output)");
   report->add_option("--content-dir", args->contentDir,
                      "the content whose difficulty curve (curve.json) is drawn and checked (default: built in)");
   report->add_flag("--check-curve", args->checkCurve,
@@ -121,19 +121,30 @@ void RegisterReportCommand(CLI::App& app, int& exitCode) {
                    "the report has tables only\n";
     }
     std::string error;
-    if (!WriteWhole(args->out, ReportPage(tally, args->files, curve, designedFor), error)) {
+    const bool toStdout = args->out == "-";
+    if (toStdout) {
+      std::cout << ReportPage(tally, args->files, curve, designedFor) << std::flush;
+      if (!std::cout) {
+        std::cerr << "fieldops: cannot write the page to standard output\n";
+        exitCode = 1;
+        return;
+      }
+    } else if (!WriteWhole(args->out, ReportPage(tally, args->files, curve, designedFor), error)) {
       std::cerr << "fieldops: " << error << '\n';
       exitCode = 1;
       return;
     }
-    std::cout << "wrote " << args->out << ": " << tally.missions() << " missions, " << tally.groups().size()
-              << (tally.groups().size() == 1 ? " version, content and player" : " versions, contents and players, each apart")
-              << '\n';
+    // With the page on standard output, the note goes beside it.
+    (toStdout ? std::cerr : std::cout) << "wrote " << (toStdout ? std::string("standard output") : args->out) << ": "
+                                       << tally.missions() << " missions, " << tally.groups().size()
+                                       << (tally.groups().size() == 1 ? " version, content and player"
+                                                                      : " versions, contents and players, each apart")
+                                       << '\n';
     exitCode = 0;
     if (!args->checkCurve) return;
     for (const ReportTally::Group& group : tally.groups()) {
       const CurveCheck check = CheckCurve(group, curve.Find(group.profile), group.profile == designedFor);
-      std::cout << '\n' << CurveCheckText(group, check);
+      (toStdout ? std::cerr : std::cout) << '\n' << CurveCheckText(group, check);
       if (!check.passed()) exitCode = 1;
     }
   });

@@ -17,6 +17,8 @@
 #include "engine/objects/game_object.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/toggle.h"
+#include "engine/widgets/pointer_router.h"
+#include "engine/widgets/screen.h"
 #include "kits/input/touch_input.h"
 #include "kits/shooter/character_ai.h"
 #include "mission/counter_terrorist_game_manager.h"
@@ -212,11 +214,8 @@ void CommandRunner::BeforeFrame() {
   // Fed before the frame that reads them, let go before the one after.
   if (backFrames_ > 0 && --backFrames_ == 0) TouchInput::SetKey(KeyCode::Escape, false);
   if (dragFrames_ > 0 && --dragFrames_ == 0) {
-    PointerEventData data;
-    for (EventTrigger* trigger : Object::FindObjectsOfType<EventTrigger>()) {
-      trigger->Send(EventTriggerType::EndDrag, data);
-      trigger->Send(EventTriggerType::PointerUp, data);
-    }
+    PointerRouter& router = PointerRouter::current();
+    if (router.IsDown(kDragPointer)) router.PointerUp(kDragPointer, dragEnd_);
     TouchInput::SetMouseButton(0, false);
   }
 }
@@ -582,20 +581,21 @@ CommandResult CommandRunner::Drag(const CommandLine& command) {
   const auto x = ParseFloat(command.args[0]);
   const auto y = ParseFloat(command.args[1]);
   if (!x || !y) return Fail("usage: drag X Y (pixels)");
-  PointerEventData data;
-  data.delta = {*x, *y};
-  data.position = {*x, *y};
-  int reached = 0;
-  for (EventTrigger* trigger : Object::FindObjectsOfType<EventTrigger>()) {
-    if (!trigger->isActiveAndEnabled()) continue;
-    reached += trigger->Send(EventTriggerType::PointerDown, data);
-    reached += trigger->Send(EventTriggerType::BeginDrag, data);
-    reached += trigger->Send(EventTriggerType::Drag, data);
-  }
+  // A finger on the middle of the screen, moved by (X, Y) and lifted after the next frame: what it
+  // lands on hears the drag, as any press does, so a panel over it takes it instead.
+  PointerRouter& router = PointerRouter::current();
+  if (router.IsDown(kDragPointer)) router.PointerUp(kDragPointer, dragEnd_);
+  const Vector2 start{static_cast<float>(Screen::width()) / 2.0f, static_cast<float>(Screen::height()) / 2.0f};
+  const PointerRouter::Result down = router.PointerDown(kDragPointer, start);
+  dragEnd_ = {start.x + *x, start.y + *y};
+  const PointerRouter::Result moved = router.PointerMove(kDragPointer, dragEnd_);
   TouchInput::SetMouseButton(0, true);
   TouchInput::MovePointer(*x, *y);
   dragFrames_ = 2;
-  return Done(reached > 0 ? "dragged" : "dragged (nothing on screen follows drags)");
+  if (moved.pressed()) return Done("dragged");
+  // Named after what the finger landed on: a panel's backdrop over the model takes the drag.
+  return Done(down.hit != nullptr ? "dragged (" + down.hit->name() + " does not follow drags)"
+                                  : std::string("dragged (nothing on screen follows drags)"));
 }
 
 CommandResult CommandRunner::Log(const CommandLine&) {

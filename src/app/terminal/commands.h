@@ -23,6 +23,7 @@
 
 #include "app/terminal/control_numbers.h"
 #include "engine/debug.h"
+#include "engine/math/math.h"
 #include "view/screen_model.h"
 #include "view/screen_model_builder.h"
 
@@ -141,6 +142,9 @@ class CommandRunner {
   std::string json_;
   int backFrames_ = 0;
   int dragFrames_ = 0;
+  /// The pointer `drag` moves with: apart from taps, the hands' pointers and slider drags.
+  static constexpr int kDragPointer = 901;
+  Vector2 dragEnd_;
   std::deque<LogEntry> log_;
   Debug::SinkId sink_ = 0;
 };
