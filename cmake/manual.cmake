@@ -15,17 +15,33 @@ function(fieldops_manual_page target)
     return()
   endif()
   set(page ${CMAKE_CURRENT_BINARY_DIR}/${target}.1)
+  set(extra ${CMAKE_CURRENT_BINARY_DIR}/${target}.h2m)
+  # Examples, files, environment, exit status and the terminal game's commands, beside what the
+  # program's help says.
+  add_custom_command(
+    OUTPUT ${extra}
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${target}> -DSTATIC=${PROJECT_SOURCE_DIR}/cmake/fieldops.h2m
+            -DOUT=${extra} -P ${PROJECT_SOURCE_DIR}/cmake/manual_include.cmake
+    DEPENDS ${target} ${PROJECT_SOURCE_DIR}/cmake/fieldops.h2m ${PROJECT_SOURCE_DIR}/cmake/manual_include.cmake
+    VERBATIM)
   # help2man hands the program's path to a shell unquoted: it is started from its own folder by a
   # name without spaces, so a checkout path with a space in it works.
   add_custom_command(
     OUTPUT ${page}
-    COMMAND ${FIELDOPS_HELP2MAN} --no-info --no-discard-stderr --help-option=--help-all
+    COMMAND ${FIELDOPS_HELP2MAN} --no-info --no-discard-stderr --help-option=--help-all --include=${extra}
             --name=${PROJECT_DESCRIPTION} --section=1 --output=${page} ./$<TARGET_FILE_NAME:${target}>
     WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}>
-    DEPENDS ${target}
+    DEPENDS ${target} ${extra}
     COMMENT "Writing the manual page ${target}.1"
     VERBATIM)
-  add_custom_target(${target}_manual ALL DEPENDS ${page})
+  # Installed compressed, as Debian's policy asks (-n: no name or time inside, the same bytes
+  # each build).
+  add_custom_command(
+    OUTPUT ${page}.gz
+    COMMAND gzip -9 -n -f -k ${page}
+    DEPENDS ${page}
+    VERBATIM)
+  add_custom_target(${target}_manual ALL DEPENDS ${page}.gz)
   include(GNUInstallDirs)
-  install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endfunction()

@@ -243,6 +243,23 @@ TEST_F(SaveCommandTest, ShowFailsForAProfileEndingBeforeItsFourthMessage) {
   EXPECT_EQ(shown["GlobalDataFile.file"]["offset"], profile.size() - 54);
 }
 
+// A mistyped folder is not a fresh start: it is named, and nothing is printed as its save.
+TEST_F(SaveCommandTest, ShowNamesAFolderThatIsNotThere) {
+  WriteText(dir_ / "a-file", "x");
+  struct Case {
+    fs::path folder;
+    const char* said;
+  };
+  for (const Case& c : {Case{dir_ / "typo", "does not exist"}, Case{dir_ / "a-file", "is not a folder"}}) {
+    const Result result = Run({"save", "show", "--data-dir", c.folder.string()});
+    EXPECT_EQ(result.exitCode, 1) << result.Describe();
+    EXPECT_TRUE(result.out.empty()) << result.out;
+    EXPECT_NE(result.err.find("the data folder " + c.folder.string() + " " + c.said), std::string::npos) << result.err;
+    EXPECT_EQ(Lines(result.err), 1u) << result.err;
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "typo")) << "showing made the folder";
+}
+
 TEST_F(SaveCommandTest, ShowDefaultsToTheUsersDataFolder) {
   fs::create_directories(dir_ / "xdg" / "fieldops");
   fs::copy_file(kFixtures / "GlobalDataFile.file", dir_ / "xdg" / "fieldops" / "GlobalDataFile.file");

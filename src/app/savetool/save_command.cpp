@@ -221,6 +221,13 @@ int Show(const std::string& dataDir) {
     std::cerr << "fieldops: no data folder: give --data-dir, or set XDG_DATA_HOME or HOME\n";
     return 1;
   }
+  // A mistyped folder would otherwise read as a fresh start: three files "missing", exit 0.
+  std::error_code code;
+  if (!fs::is_directory(folder, code)) {
+    std::cerr << "fieldops: the data folder " << folder.string()
+              << (fs::exists(folder, code) ? " is not a folder\n" : " does not exist\n");
+    return 1;
+  }
   std::string journalEntry;
   const std::map<std::string, std::vector<std::uint8_t>> pending = PendingSave(folder, journalEntry);
   bool allGood = true;

@@ -263,6 +263,8 @@ void RegisterPlayCommand(CLI::App& app, int& exitCode) {
   AddDataDirOption(*play, args->dataDir);
   AddContentDirOption(*play, args->contentDir);
   play->add_option("--seed", args->seed, "seed of the game's random numbers (default 0)");
+  // What can be typed once it runs; also the manual page's list of the terminal's commands.
+  play->footer("\n" + CommandRunner::HelpText());
   play->add_flag("--no-ads", args->noAds, "play without the ad service");
   play->callback([args, &exitCode] {
     HostOptions options;
