@@ -4,10 +4,13 @@
 # apt-get line is printed and the script fails, so nothing half-works.
 set -euo pipefail
 
-# pkg-config: finds libedit; ca-certificates: npm over https; lintian: checks the Debian package; libboost-dev: the HTTP and WebSocket server; libedit-dev: the terminal's line editing;
-# help2man: the manual page; dpkg-dev: the Debian package's dependencies; python3-jsonschema: the schema checks; chromium and a font: the page's tests.
+# pkg-config: finds libedit; git: the version's commit; ca-certificates: npm over https;
+# libboost-dev: the HTTP and WebSocket server; libedit-dev: the terminal's line editing;
+# help2man: the manual page; dpkg-dev: the Debian package's dependencies; lintian: the package's
+# check; python3-jsonschema: the schema checks; chromium and a font: the page's tests.
 # emscripten (with binaryen and node-acorn): the game as WebAssembly for the static site;
 # librsvg2-bin: the site's icons.
+# tests/package/setup_list_test.sh checks that every tool and library the build looks for is here.
 packages=(g++ cmake ninja-build pkg-config git ca-certificates lintian libgtest-dev libgmock-dev libbenchmark-dev
           nlohmann-json3-dev libcli11-dev clang libclang-rt-14-dev
           libboost-dev libedit-dev help2man dpkg-dev python3-jsonschema chromium fonts-dejavu-core
