@@ -1,5 +1,5 @@
 # fieldops_manual_page(<target>)
-# The manual page fieldops.1, generated from the program's own --help-all and --version by
+# The manual page fieldops.6 (section 6, the games'), generated from the program's own --help-all and --version by
 # help2man and installed with it. help2man is optional: without it the build and the install
 # simply have no manual page (and say so once at configure time).
 
@@ -14,7 +14,7 @@ function(fieldops_manual_page target)
     message(STATUS "cross-compiling: the manual page is not built (help2man runs the program)")
     return()
   endif()
-  set(page ${CMAKE_CURRENT_BINARY_DIR}/${target}.1)
+  set(page ${CMAKE_CURRENT_BINARY_DIR}/${target}.6)
   set(extra ${CMAKE_CURRENT_BINARY_DIR}/${target}.h2m)
   # Examples, files, environment, exit status and the terminal game's commands, beside what the
   # program's help says.
@@ -29,10 +29,10 @@ function(fieldops_manual_page target)
   add_custom_command(
     OUTPUT ${page}
     COMMAND ${FIELDOPS_HELP2MAN} --no-info --no-discard-stderr --help-option=--help-all --include=${extra}
-            --name=${PROJECT_DESCRIPTION} --section=1 --output=${page} ./$<TARGET_FILE_NAME:${target}>
+            --name=${PROJECT_DESCRIPTION} --section=6 --output=${page} ./$<TARGET_FILE_NAME:${target}>
     WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}>
     DEPENDS ${target} ${extra}
-    COMMENT "Writing the manual page ${target}.1"
+    COMMENT "Writing the manual page ${target}.6"
     VERBATIM)
   # Installed compressed, as Debian's policy asks (-n: no name or time inside, the same bytes
   # each build).
@@ -43,5 +43,5 @@ function(fieldops_manual_page target)
     VERBATIM)
   add_custom_target(${target}_manual ALL DEPENDS ${page}.gz)
   include(GNUInstallDirs)
-  install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 endfunction()

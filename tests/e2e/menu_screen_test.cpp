@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "e2e_support.h"
+#include "engine/objects/object.h"
+#include "frontend/garage_rotation_script.h"
 #include "game_session.h"
 
 namespace fieldops::e2e {
@@ -26,9 +28,9 @@ class MenuScreenTest : public ::testing::Test {
 TEST_F(MenuScreenTest, LevelsScrolledOutOfTheRowAreNotListed) {
   GameSession game(folder_.str());
   ToTheMenu(game);
-  game.Press("MainMenuPlay");
-  game.Press("MainMenuPlay");
-  game.Press("MainMenuPlay");
+  game.Press("MainMenuPlay");  // the weapon selection
+  game.Press("LoadMaps");      // the section map
+  game.Press("MainMenuPlay");  // the first section's levels
   ASSERT_TRUE(game.Shows("1-1"));
   int listed = 0;
   for (const ModelControl& control : game.Look().controls) {
@@ -40,12 +42,46 @@ TEST_F(MenuScreenTest, LevelsScrolledOutOfTheRowAreNotListed) {
   EXPECT_FALSE(game.Try("press 1-40"));
 }
 
-TEST_F(MenuScreenTest, ADragGoesWhereAFingerWouldAndTurnsTheWeaponModel) {
-  GameSession game(folder_.str());
-  ToTheMenu(game);
-  game.Press("MainMenuPlay");  // the weapon selection, its model in the middle
-  ASSERT_TRUE(game.Shows("RIGHT"));
-  EXPECT_EQ(game.Do("drag 120 0").output, "dragged");
+// A finger on the middle of the weapon screen turns the model; with the settings panel open over
+// it, the panel takes the drag (the slider under the finger follows) and the model hears nothing.
+TEST_F(MenuScreenTest, ADragGoesWhereAFingerWouldAndAnOpenPanelTakesIt) {
+  struct Case {
+    const char* what;
+    bool settingsOpen;
+    const char* reply;
+    bool modelTurned;
+  };
+  const Case cases[] = {
+      {"nothing over the model", false, "dragged ModelTurnArea", true},
+      {"the settings panel open", true, "dragged Sensitivity", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder(std::string("menu-drag-") + (c.settingsOpen ? "panel" : "model"));
+    GameSession game(folder.str());
+    ToTheMenu(game);
+    game.Press("MainMenuPlay");  // the weapon selection, its model in the middle
+    ASSERT_TRUE(game.Shows("RIGHT"));
+    if (c.settingsOpen) {
+      game.Press("EnableSettings");
+      ASSERT_TRUE(game.Shows("DisableSettings"));
+    }
+    auto sensitivity = [&game] {
+      const ModelControl* slider = FindControlByName(game.Look(), "Sensitivity");
+      return slider != nullptr ? slider->value : -1.0f;
+    };
+    const float before = sensitivity();
+    EXPECT_EQ(game.Do("drag 120 0").output, c.reply);
+    bool turning = false;
+    for (const GarageRotationScript* model : Object::FindObjectsOfType<GarageRotationScript>()) {
+      turning = turning || model->isDrag;
+    }
+    EXPECT_EQ(turning, c.modelTurned);
+    if (c.settingsOpen) {
+      EXPECT_NE(sensitivity(), before) << "the slider under the finger did not follow";
+      EXPECT_TRUE(game.Shows("DisableSettings")) << "the drag closed the panel";
+    }
+  }
 }
 
 }  // namespace

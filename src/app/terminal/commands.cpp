@@ -592,7 +592,8 @@ CommandResult CommandRunner::Drag(const CommandLine& command) {
   TouchInput::SetMouseButton(0, true);
   TouchInput::MovePointer(*x, *y);
   dragFrames_ = 2;
-  if (moved.pressed()) return Done("dragged");
+  // Named after what followed it: over an open panel that is the panel's own control, never the model.
+  if (moved.pressed()) return Done("dragged " + moved.control->name());
   // Named after what the finger landed on: a panel's backdrop over the model takes the drag.
   return Done(down.hit != nullptr ? "dragged (" + down.hit->name() + " does not follow drags)"
                                   : std::string("dragged (nothing on screen follows drags)"));
