@@ -81,8 +81,10 @@ TEST(PageHostTest, AWatcherThatStopsReadingIsDroppedWithoutDisturbingTheOthers) 
   serve::asio::io_context io;
   serve::ServerOptions serverOptions;
   serverOptions.port = 0;
-  // Long enough that the silent watcher is dropped for its pile of messages, not for silence.
+  // Long enough that the silent watcher is dropped for its pile of messages, not for silence, nor
+  // (these pages send no hello) for taking no role, however slowly a loaded machine runs it.
   serverOptions.idleTimeout = 600s;
+  serverOptions.roleTimeout = 600s;
   serve::Server server(io, serverOptions, serve::StaticFiles{}, pages);
   pages.Attach(server);
   server.Start();
