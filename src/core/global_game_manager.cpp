@@ -83,6 +83,7 @@ void GlobalGameManager::OnApplicationPause(bool paused) {
 void GlobalGameManager::OnApplicationQuit() {
   if (isDuplicate_) return;
   SaveData();
+  SaveFile::SettleCommits();
 }
 
 namespace {

@@ -190,7 +190,8 @@ bool SaveFile::CommitAll(std::span<const Entry> entries) {
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (i > 0) Storage::KillPoint("between-files", entries[i - 1].file->path());
     try {
-      Storage::WriteFileAtomic(entries[i].file->path(), entries[i].bytes);
+      // The journal on the device holds these bytes: the files need no flush of their own.
+      Storage::WriteFileUnflushed(entries[i].file->path(), entries[i].bytes);
     } catch (const StorageError& e) {
       // The journal holds the whole new save: it is what this folder holds now, and the next
       // start completes it.
@@ -202,10 +203,22 @@ bool SaveFile::CommitAll(std::span<const Entry> entries) {
   }
   Storage::ClearPendingSet();
   Storage::NoteSaveCompleted();
+  // The journal stays: it is the only flushed copy of this set until SettleCommits, and the
+  // next commit's journal replaces it whole.
+  return true;
+}
+
+bool SaveFile::SettleCommits() {
+  // A set the journal holds but the files do not: the journal is still the save.
+  if (Storage::HasPendingSet()) return false;
+  if (!Storage::SettleUnflushed()) {
+    Debug::LogWarning(std::string(kJournalName) + ": kept, the files it holds could not be flushed");
+    return false;
+  }
   try {
-    Storage::DeleteFile(journal);
+    // Left behind, it would only write the same bytes again at the next start.
+    Storage::DeleteFile(Storage::PathOf(kJournalName));
   } catch (const StorageError& e) {
-    // Harmless: the next start writes the same bytes again.
     Debug::LogWarning(std::string(kJournalName) + ": not deleted: " + e.what());
   }
   return true;

@@ -11,11 +11,14 @@
 // Several files saved together form one commit (CommitAll), so that a process killed between
 // two of them cannot leave, say, the coins spent on an unlock in the profile file while the
 // weapon file still has the weapon locked. The commit first writes a journal, "SaveJournal.file",
-// holding every file's new bytes (atomically: it is whole or absent), then writes the files one
-// after another, then deletes the journal. RecoverInterruptedCommit, run before the files are
-// read, writes the files again from a journal that is still there. A start after a kill at any
-// point of a commit therefore finds either the whole previous save (the journal never got in
-// place) or the whole new one.
+// holding every file's new bytes (atomically, and flushed: it is whole or absent, and the
+// previous journal until it is in place), then writes the files one after another without
+// flushing them. The journal stays while the game runs: it is the one copy of the set known to
+// be on the device, so a commit costs one file and one folder flush whatever the number of
+// files. SettleCommits, at the end of a run, flushes the files and only then deletes the
+// journal. RecoverInterruptedCommit, run before the files are read, writes the files again from
+// a journal that is still there. A start after a kill or a power cut at any point of a commit
+// therefore finds either the whole previous save or the whole new one.
 //
 // The journal is the truth until it has been applied. When it cannot be (the disk is still full
 // at the start) it stays, and its whole set is handed to the stores instead of the files as they
@@ -82,6 +85,10 @@ class SaveFile {
   /// in place. On a failure before the journal is in place the old files are all unchanged; on
   /// a later one the next start completes the commit.
   static bool CommitAll(std::span<const Entry> entries);
+  /// Puts the files of the commits so far on the device and deletes their journal (at the end
+  /// of a run). False, the journal kept, when the files could not be flushed or the journal
+  /// holds a set the files do not.
+  static bool SettleCommits();
   /// Completes a commit that was cut short; see the class comment. `fileNames` are the files a
   /// journal may name: anything else in it is refused. Returns false, with an error in the log,
   /// when a step failed; the journal then stays for the next start.

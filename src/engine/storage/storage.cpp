@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -47,6 +48,15 @@ std::vector<std::pair<std::filesystem::path, std::vector<std::uint8_t>>>& Pendin
 }
 
 constexpr std::string_view kTempMarker = ".tmp-";
+
+bool& Flushing() {
+  static bool on = true;
+  return on;
+}
+std::vector<std::filesystem::path>& Unflushed() {
+  static std::vector<std::filesystem::path> paths;
+  return paths;
+}
 
 struct WriteFailures {
   std::uint64_t count = 0;
@@ -164,7 +174,7 @@ void Storage::WriteFileAtomic(const std::filesystem::path& path, std::string_vie
 }
 
 namespace {
-void WriteAtomicOrThrow(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+void WriteAtomicOrThrow(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, bool flush);
 }  // namespace
 
 std::uint64_t Storage::failedWriteCount() { return Failures().count; }
@@ -188,15 +198,58 @@ bool Storage::lastSaveFailed() { return Failures().lastFailed; }
 void Storage::WriteFileAtomic(const std::filesystem::path& path,
                               std::span<const std::uint8_t> bytes) {
   try {
-    WriteAtomicOrThrow(path, bytes);
+    WriteAtomicOrThrow(path, bytes, true);
   } catch (const StorageError& e) {
     NoteFailedSave(e.what());
     throw;
   }
 }
 
+void Storage::WriteFileUnflushed(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+  try {
+    WriteAtomicOrThrow(path, bytes, false);
+  } catch (const StorageError& e) {
+    NoteFailedSave(e.what());
+    throw;
+  }
+  std::vector<std::filesystem::path>& unflushed = Unflushed();
+  if (Flushing() && std::find(unflushed.begin(), unflushed.end(), path) == unflushed.end()) unflushed.push_back(path);
+}
+
+bool Storage::SettleUnflushed() {
+  std::vector<std::filesystem::path>& unflushed = Unflushed();
+  std::vector<std::filesystem::path> folders;
+  bool settled = true;
+  for (const std::filesystem::path& path : unflushed) {
+    Fd file;
+    // The name now holds the bytes written last; flushing them through any descriptor of the
+    // file puts them on the device. A file gone since is nothing to keep.
+    file.fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (file.fd < 0) {
+      if (errno != ENOENT) settled = false;
+      continue;
+    }
+    if (::fsync(file.fd) != 0) settled = false;
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+  }
+  for (const std::filesystem::path& folder : folders) {
+    Fd dir;
+    dir.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir.fd < 0 || ::fsync(dir.fd) != 0) settled = false;
+  }
+  if (settled) unflushed.clear();
+  return settled;
+}
+
+void Storage::SetFlushing(bool on) {
+  Flushing() = on;
+  if (!on) Unflushed().clear();
+}
+
 namespace {
-void WriteAtomicOrThrow(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+void WriteAtomicOrThrow(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, bool flush) {
+  flush = flush && Flushing();
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
   if (folder == std::filesystem::path(Storage::persistentDataPath())) {
     if (Guard()) {
@@ -231,8 +284,9 @@ void WriteAtomicOrThrow(const std::filesystem::path& path, std::span<const std::
   }
   Storage::KillPoint("after-temp-write", path);
 
+  // Unflushed, the step still counts: the place where the device could fail a save is the same.
   if (const int err = Injected(WriteStep::Flush, path, EIO)) discard("flush", err);
-  if (::fsync(out.fd) != 0) discard("flush", errno);
+  if (flush && ::fsync(out.fd) != 0) discard("flush", errno);
   Storage::KillPoint("after-flush", path);
   if (::close(out.fd) != 0) {
     const int err = errno;
@@ -254,9 +308,11 @@ void WriteAtomicOrThrow(const std::filesystem::path& path, std::span<const std::
     Fail(path, "replace", err);
   }
   // The rename is durable only once the folder entry is on the device.
-  Fd dir;
-  dir.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir.fd >= 0) ::fsync(dir.fd);
+  if (flush) {
+    Fd dir;
+    dir.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir.fd >= 0) ::fsync(dir.fd);
+  }
   Storage::KillPoint("after-rename", path);
 }
 }  // namespace

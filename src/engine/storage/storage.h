@@ -59,6 +59,16 @@ class Storage {
   /// lies in it. Throws StorageError naming the path and the failing step.
   static void WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
   static void WriteFileAtomic(const std::filesystem::path& path, std::string_view text);
+  /// WriteFileAtomic without the flushes: for a file whose new bytes a flushed journal already
+  /// holds, so that a crash before they reach the device costs nothing the journal cannot give
+  /// back. The file is remembered until SettleUnflushed puts it on the device.
+  static void WriteFileUnflushed(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+  /// Flushes every file written unflushed since the last settle, then the folder. False when one
+  /// could not be flushed: the journal that holds them must then stay.
+  static bool SettleUnflushed();
+  /// Off: nothing is flushed at all, not even by WriteFileAtomic (a folder thrown away after the
+  /// run, as a sweep's copies are). On by default.
+  static void SetFlushing(bool on);
 
   /// Reads a whole file of at most `maxBytes`, or the pending set's bytes for it. Empty when the
   /// file does not exist; throws StorageError when it cannot be read, is not a regular file (a
