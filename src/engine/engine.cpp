@@ -104,6 +104,7 @@ void Engine::State::AwakeAndEnable(Component& c) {
 }
 
 void Engine::State::Activated(GameObject& go) {
+  detail::LayoutChanged();
   Ref<GameObject> alive(go);
   for (std::size_t i = 0; i < go.components_.size(); ++i) {
     if (!alive || !go.activeInHierarchy()) return;
@@ -117,6 +118,7 @@ void Engine::State::Activated(GameObject& go) {
 }
 
 void Engine::State::Deactivated(GameObject& go, bool force) {
+  detail::LayoutChanged();
   for (std::size_t i = 0; i < go.components_.size(); ++i) {
     // Switched back on by an OnDisable meanwhile: the rest stays as it is.
     if (!force && go.activeInHierarchy()) return;
@@ -146,6 +148,7 @@ void Engine::State::QueueDestroy(Object& target) {
 }
 
 void Engine::State::DestroyTreeNow(GameObject& root) {
+  detail::LayoutChanged();
   if (root.dead_) return;
   root.destroyPending_ = true;
   Deactivated(root, true);
@@ -190,6 +193,7 @@ void Engine::State::DestroyTreeNow(GameObject& root) {
 }
 
 void Engine::State::DestroyComponentNow(Component& c) {
+  detail::LayoutChanged();
   GameObject& go = *c.gameObject_;
   DisableComponent(c);
   routines.StopAll(c);
@@ -244,6 +248,7 @@ void Engine::State::CollectDeadObjects() {
   auto keep = objects.begin();
   for (auto it = objects.begin(); it != objects.end(); ++it) {
     if ((*it)->dead_) {
+      detail::LayoutChanged();
       graveyard.push_back(std::move(*it));
     } else {
       if (keep != it) *keep = std::move(*it);

@@ -36,6 +36,7 @@ bool Component::CompareTag(std::string_view tag) const { return gameObject_->Com
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  detail::LayoutChanged();
   if (gameObject_ == nullptr || gameObject_->isTemplate() || gameObject_->building_ ||
       !gameObject_->activeInHierarchy() || destroyed_) {
     return;

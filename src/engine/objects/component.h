@@ -43,6 +43,13 @@ class Transform;
 
 namespace detail {
 struct ComponentType;
+
+/// Counts the changes that can alter what a press on the screen reaches: a widget's rectangle
+/// or place in the tree, an object or component switched on or off, added or removed, a raycast
+/// target or canvas setting changed. Whatever is worked out from the layout (the pointer
+/// router's list of targets) is kept until this moves on.
+inline std::uint64_t layoutVersion = 1;
+inline void LayoutChanged() { ++layoutVersion; }
 }
 
 /// What a collision callback receives about the other party.

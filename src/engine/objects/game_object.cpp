@@ -9,8 +9,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/widgets/canvas.h"
 #include "engine/internal/engine_state.h"
 #include "engine/time/time.h"
+#include "engine/widgets/rect_transform.h"
 
 namespace fieldops {
 namespace detail {
@@ -57,6 +59,7 @@ GameObject& GameObject::Create(std::string_view name, Transform* parent) {
   const bool toTemplates = parent != nullptr && parent->gameObject().isTemplate();
   GameObject& go = s.AdoptObject(std::make_unique<GameObject>(PassKey{}, name), toTemplates);
   if (parent != nullptr) {
+    detail::LayoutChanged();
     go.home_ = parent->gameObject().home_;
     go.transform_->parent_ = parent;
     go.transform_->Moved();
@@ -110,6 +113,7 @@ bool GameObject::activeInHierarchy() const {
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
+  detail::LayoutChanged();
   if (home_ == Home::Template || building_ || dead_) {
     activeSelf_ = active;
     return;
@@ -165,9 +169,17 @@ Component& GameObject::GetComponentAt(int index) const {
   return *components_[static_cast<std::size_t>(index)];
 }
 
+void GameObject::NoteLayoutComponent(const detail::ComponentType& type) {
+  detail::LayoutChanged();
+  if (&type == &detail::ComponentType::Of<RectTransform>() || &type == &detail::ComponentType::Of<Canvas>()) {
+    transform_->layoutNode_ = true;
+  }
+}
+
 void GameObject::Attach(std::unique_ptr<Component> component, const detail::ComponentType& type) {
   component->gameObject_ = this;
   component->type_ = &type;
+  NoteLayoutComponent(type);
   Component& c = *component;
   components_.push_back(std::move(component));
   if (home_ != Home::Template && !building_ && !dead_ && activeInHierarchy()) {
@@ -304,6 +316,7 @@ GameObject& GameObject::InstantiateCopy(const GameObject& original, Transform* p
         std::unique_ptr<Component> copy = src.type_->clone(src);
         copy->gameObject_ = n.copy;
         copy->type_ = src.type_;
+        n.copy->NoteLayoutComponent(*src.type_);
         context.Map(src, *copy);
         n.copy->components_.push_back(std::move(copy));
       }

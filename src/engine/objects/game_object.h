@@ -199,6 +199,8 @@ class GameObject final : public Object {
   void SetHomeInTree(Home home);
 
   void Attach(std::unique_ptr<Component> component, const detail::ComponentType& type);
+  /// A component joins: the layout counts it, and a widget's transform says it is one.
+  void NoteLayoutComponent(const detail::ComponentType& type);
   /// The work of Object::Instantiate; position and rotation are optional (null).
   static GameObject& InstantiateCopy(const GameObject& original, Transform* parent,
                                      const Vector3* position, const Quaternion* rotation);

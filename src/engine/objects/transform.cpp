@@ -127,6 +127,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   parent_ = parent;
   if (parent != nullptr) parent->children_.push_back(this);
+  detail::LayoutChanged();
   Moved();
 
   if (worldPositionStays) {
@@ -205,6 +206,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
   if (parent_ == nullptr) return;
+  detail::LayoutChanged();
   auto& s = parent_->children_;
   s.erase(std::remove(s.begin(), s.end(), this), s.end());
   const int clamped = std::clamp(index, 0, static_cast<int>(s.size()));

@@ -114,6 +114,8 @@ class Transform final : public Component {
   /// Every write of a local value or the parent goes through here: the physics world keeps the
   /// world shapes of colliders and refreshes those below a moved transform before it answers.
   void Moved() {
+    // A widget, or an object laid out inside one, moves on the screen with its transform.
+    if (layoutNode_ || (parent_ != nullptr && parent_->layoutNode_)) detail::LayoutChanged();
     if (movedSlot_ < 0) detail::NoteTransformMoved(*this);
   }
 
@@ -125,6 +127,9 @@ class Transform final : public Component {
   // Kept by the physics world: this transform's place in its list of moved transforms, and the
   // colliders of this object in the world (the one itself when there is exactly one).
   int movedSlot_ = -1;
+  // The object has a RectTransform or a Canvas: moving it, or an object right under it, moves
+  // something on the screen.
+  bool layoutNode_ = false;
   int worldColliders_ = 0;
   Collider* onlyCollider_ = nullptr;
 };

@@ -26,7 +26,10 @@ class Canvas final : public Component {
   Canvas(const Canvas&) = default;
 
   int sortingOrder() const { return sortingOrder_; }
-  void SetSortingOrder(int order) { sortingOrder_ = order; }
+  void SetSortingOrder(int order) {
+    sortingOrder_ = order;
+    detail::LayoutChanged();
+  }
 
   /// Not inside another canvas (an enabled one or not).
   bool isRootCanvas() const;

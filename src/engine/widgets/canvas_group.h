@@ -17,10 +17,16 @@ class CanvasGroup final : public Component {
   bool interactable() const { return interactable_; }
   void SetInteractable(bool on) { interactable_ = on; }
   bool blocksRaycasts() const { return blocksRaycasts_; }
-  void SetBlocksRaycasts(bool on) { blocksRaycasts_ = on; }
+  void SetBlocksRaycasts(bool on) {
+    blocksRaycasts_ = on;
+    detail::LayoutChanged();
+  }
   /// Groups above this one no longer count for the widgets below it.
   bool ignoreParentGroups() const { return ignoreParentGroups_; }
-  void SetIgnoreParentGroups(bool on) { ignoreParentGroups_ = on; }
+  void SetIgnoreParentGroups(bool on) {
+    ignoreParentGroups_ = on;
+    detail::LayoutChanged();
+  }
 
  private:
   float alpha_ = 1.0f;

@@ -1,6 +1,10 @@
 #include "engine/widgets/pointer_router.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <utility>
 
 #include "engine/widgets/canvas.h"
@@ -59,8 +63,9 @@ UiParts PartsOf(const GameObject& go) {
 }
 
 // The topmost target in the subtree of `go`, children above their parent and later children
-// above earlier ones. `parent` is the parent's frame, null for a root canvas (the screen).
-const GameObject* HitIn(const GameObject& go, const detail::LayoutFrame* parent, Vector2 point, bool blocked) {
+// above earlier ones. `parent` is the parent's frame, null for a root canvas (the screen). The
+// kept list of targets must agree with it (checked in debug builds).
+[[maybe_unused]] const GameObject* HitIn(const GameObject& go, const detail::LayoutFrame* parent, Vector2 point, bool blocked) {
   const UiParts parts = PartsOf(go);
   if (parts.canvas != nullptr && !parts.canvas->enabled()) return nullptr;
   if (parts.group != nullptr) {
@@ -79,12 +84,30 @@ const GameObject* HitIn(const GameObject& go, const detail::LayoutFrame* parent,
   return nullptr;
 }
 
-// HitIn for many points at once: hits[i] gets the topmost target under points[i] among those
-// still open (null). `eligible` holds, per depth, which points this subtree may still take
-// (a mask above cuts the others off); it grows to the tree's depth and is reused.
-void HitManyIn(const GameObject& go, const detail::LayoutFrame* parent, std::span<const Vector2> points,
-               std::span<const GameObject*> hits, bool blocked, std::vector<unsigned char>& eligible,
-               std::size_t depth) {
+// A target's edges cut to a mask's rectangle. A NaN edge stays NaN, so that the target takes
+// no point, as Rect::Contains would take none.
+float HigherEdge(float a, float b) { return (std::isnan(b) || b > a) ? b : a; }
+float LowerEdge(float a, float b) { return (std::isnan(b) || b < a) ? b : a; }
+
+struct Edges {
+  float left = -std::numeric_limits<float>::infinity();
+  float top = -std::numeric_limits<float>::infinity();
+  float right = std::numeric_limits<float>::infinity();
+  float bottom = std::numeric_limits<float>::infinity();
+};
+
+Edges Cut(Edges e, const Rect& r) {
+  e.left = HigherEdge(e.left, r.x);
+  e.top = HigherEdge(e.top, r.y);
+  e.right = LowerEdge(e.right, r.x + r.width);
+  e.bottom = LowerEdge(e.bottom, r.y + r.height);
+  return e;
+}
+
+// The targets of the subtree of `go` in hit order (the order HitIn tries them), each cut to the
+// masks above it: the first that contains a point is the one HitIn finds.
+template <class Out>
+void CollectTargets(const GameObject& go, const detail::LayoutFrame* parent, Edges clip, bool blocked, Out&& out) {
   const UiParts parts = PartsOf(go);
   if (parts.canvas != nullptr && !parts.canvas->enabled()) return;
   if (parts.group != nullptr) {
@@ -92,32 +115,14 @@ void HitManyIn(const GameObject& go, const detail::LayoutFrame* parent, std::spa
                                                 : blocked || !parts.group->blocksRaycasts();
   }
   const detail::LayoutFrame frame = parent == nullptr ? detail::ScreenFrame(go) : detail::ChildFrame(*parent, go, parts.rect);
-  const std::size_t n = points.size();
-  if (eligible.size() < (depth + 2) * n) eligible.resize((depth + 2) * n, 0);
-  unsigned char* mine = eligible.data() + (depth + 1) * n;
-  const unsigned char* above = eligible.data() + depth * n;
-  bool any = false;
-  for (std::size_t i = 0; i < n; ++i) {
-    mine[i] = above[i] != 0 && hits[i] == nullptr && (!parts.mask || frame.rect.Contains(points[i])) ? 1 : 0;
-    any = any || mine[i] != 0;
-  }
-  if (!any) return;
+  if (parts.mask) clip = Cut(clip, frame.rect);
   const Transform& t = go.transform();
-  for (int c = t.childCount() - 1; c >= 0; --c) {
-    const GameObject& child = t.GetChild(c).gameObject();
+  for (int i = t.childCount() - 1; i >= 0; --i) {
+    const GameObject& child = t.GetChild(i).gameObject();
     if (!child.activeSelf()) continue;
-    HitManyIn(child, &frame, points, hits, blocked, eligible, depth + 1);
-    // The child's walk may have grown the scratch: look this level's flags up again.
-    mine = eligible.data() + (depth + 1) * n;
-    for (std::size_t i = 0; i < n; ++i) {
-      if (hits[i] != nullptr) mine[i] = 0;
-    }
+    CollectTargets(child, &frame, clip, blocked, out);
   }
-  if (parts.target && parts.rect != nullptr && !blocked) {
-    for (std::size_t i = 0; i < n; ++i) {
-      if (mine[i] != 0 && frame.rect.Contains(points[i])) hits[i] = &go;
-    }
-  }
+  if (parts.target && parts.rect != nullptr && !blocked) out(go, Cut(clip, frame.rect));
 }
 
 bool GroupsAllowInteraction(const GameObject& start) {
@@ -130,28 +135,8 @@ bool GroupsAllowInteraction(const GameObject& start) {
   return true;
 }
 
-template <class Handler>
-Component* NearestHandler(const GameObject* from) {
-  for (const GameObject* go = from; go != nullptr; go = go->parentObject()) {
-    for (int i = 0, n = go->componentCount(); i < n; ++i) {
-      Component& c = go->GetComponentAt(i);
-      if (dynamic_cast<Handler*>(&c) != nullptr) return &c;
-    }
-  }
-  return nullptr;
-}
-
-// The handlers a pointer landing on `hit` reaches, each the nearest of its kind at or above the
-// target, and the nearest of them all (the control the press is for).
-struct Handlers {
-  Component* click = nullptr;
-  Component* down = nullptr;
-  Component* drag = nullptr;
-  Component* nearest = nullptr;
-};
-
-Handlers HandlersFor(const GameObject* hit) {
-  Handlers h;
+PointerRouter::Handlers HandlersFor(const GameObject* hit) {
+  PointerRouter::Handlers h;
   for (const GameObject* go = hit; go != nullptr; go = go->parentObject()) {
     for (int i = 0, n = go->componentCount(); i < n; ++i) {
       Component& c = go->GetComponentAt(i);
@@ -212,7 +197,7 @@ bool TakesPointerInput(const Component& control) {
 
 PointerRouter& PointerRouter::current() { return Engine::current().pointerRouter(); }
 
-GameObject* PointerRouter::Raycast(Vector2 point) const {
+void PointerRouter::SortRootCanvases() const {
   canvasScratch_.clear();
   int sequence = 0;
   for (Canvas* canvas : Canvas::EnabledCanvases()) {
@@ -222,13 +207,72 @@ GameObject* PointerRouter::Raycast(Vector2 point) const {
   std::sort(canvasScratch_.begin(), canvasScratch_.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
     return a.order != b.order ? a.order > b.order : a.sequence > b.sequence;
   });
-  for (const CanvasEntry& entry : canvasScratch_) {
-    const GameObject& root = *entry.object;
-    if (const GameObject* hit = HitIn(root, nullptr, point, false)) {
-      return const_cast<GameObject*>(hit);
+}
+
+bool PointerRouter::TargetsCurrent() const {
+  if (targetsVersion_ != detail::layoutVersion || targetsScreenWidth_ != Screen::width() ||
+      targetsScreenHeight_ != Screen::height()) {
+    return false;
+  }
+  for (const RootFrame& root : roots_) {
+    const detail::LayoutFrame frame = detail::ScreenFrame(*root.object);
+    if (!(frame.rect == Rect{root.x, root.y, root.width, root.height}) || frame.scale.x != root.scale.x ||
+        frame.scale.y != root.scale.y) {
+      return false;
     }
   }
-  return nullptr;
+  return true;
+}
+
+void PointerRouter::LayOutTargets() const {
+  targets_.clear();
+  roots_.clear();
+  SortRootCanvases();
+  for (const CanvasEntry& entry : canvasScratch_) {
+    const detail::LayoutFrame frame = detail::ScreenFrame(*entry.object);
+    roots_.push_back({entry.object, frame.rect.x, frame.rect.y, frame.rect.width, frame.rect.height, frame.scale});
+    CollectTargets(*entry.object, nullptr, Edges{}, false, [this](const GameObject& go, const Edges& e) {
+      targets_.push_back({&go, e.left, e.top, e.right, e.bottom});
+    });
+  }
+  targetsVersion_ = detail::layoutVersion;
+  targetsScreenWidth_ = Screen::width();
+  targetsScreenHeight_ = Screen::height();
+}
+
+GameObject* PointerRouter::Raycast(Vector2 point) const {
+  if (!TargetsCurrent()) LayOutTargets();
+  const GameObject* hit = nullptr;
+  for (const Target& t : targets_) {
+    if (point.x >= t.left && point.x < t.right && point.y >= t.top && point.y < t.bottom) {
+      hit = t.object;
+      break;
+    }
+  }
+#ifndef NDEBUG
+  // The list must answer as laying the screen out again would: a change it missed is a fault.
+  SortRootCanvases();
+  const GameObject* walked = nullptr;
+  for (const CanvasEntry& entry : canvasScratch_) {
+    if ((walked = HitIn(*entry.object, nullptr, point, false)) != nullptr) break;
+  }
+  if (walked != hit) {
+    std::fprintf(stderr, "PointerRouter: the kept targets answer '%s' at (%g, %g) where the screen has '%s'\n",
+                 hit != nullptr ? hit->name().c_str() : "nothing", static_cast<double>(point.x),
+                 static_cast<double>(point.y), walked != nullptr ? walked->name().c_str() : "nothing");
+    std::abort();
+  }
+#endif
+  return const_cast<GameObject*>(hit);
+}
+
+const PointerRouter::Handlers& PointerRouter::HandlersOf(const GameObject* hit) const {
+  if (hit != handlersHit_ || handlersVersion_ != detail::layoutVersion) {
+    handlers_ = HandlersFor(hit);
+    handlersHit_ = hit;
+    handlersVersion_ = detail::layoutVersion;
+  }
+  return handlers_;
 }
 
 PointerRouter::Held* PointerRouter::FindHeld(int pointerId) {
@@ -260,7 +304,7 @@ PointerRouter::Result PointerRouter::PointerDown(int pointerId, Vector2 point) {
   GameObject* hit = Raycast(point);
   result.hit = hit;
   if (hit == nullptr) return result;
-  Handlers handlers = HandlersFor(hit);
+  const Handlers handlers = HandlersOf(hit);
   result.control = handlers.nearest;
   if (result.control == nullptr) {
     result.outcome = Outcome::NoControl;
@@ -341,7 +385,7 @@ void PointerRouter::Lift(Held& held, Vector2 point, bool allowClick, Result* res
   const bool sameMoment = knownHit != nullptr && down == nullptr;
   GameObject* hit = sameMoment ? knownHit : Raycast(point);
   if (result != nullptr) result->hit = hit;
-  if (!sameMoment && (hit == nullptr || NearestHandler<PointerClickHandler>(hit) != click || !TakesPointerInput(*click))) {
+  if (!sameMoment && (hit == nullptr || HandlersOf(hit).click != click || !TakesPointerInput(*click))) {
     return;
   }
   if (result != nullptr) {
@@ -384,30 +428,8 @@ const GameObject* PointerRouter::CoveringObject(const Component& control) const 
 void PointerRouter::CoveringObjects(std::span<const Component* const> controls,
                                     std::span<const GameObject*> covers) const {
   const std::size_t n = std::min(controls.size(), covers.size());
-  pointScratch_.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
-    pointScratch_[i] = controls[i] != nullptr ? CentreOf(*controls[i]) : Vector2{-1.0f, -1.0f};
-    covers[i] = nullptr;
-  }
-  canvasScratch_.clear();
-  int sequence = 0;
-  for (Canvas* canvas : Canvas::EnabledCanvases()) {
-    if (!canvas->isRootCanvas()) continue;
-    canvasScratch_.push_back({&canvas->gameObject(), canvas->sortingOrder(), sequence++});
-  }
-  std::sort(canvasScratch_.begin(), canvasScratch_.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
-    return a.order != b.order ? a.order > b.order : a.sequence > b.sequence;
-  });
-  eligibleScratch_.assign(n, 1);
-  const std::span<const Vector2> points(pointScratch_.data(), n);
-  for (const CanvasEntry& entry : canvasScratch_) {
-    std::fill(eligibleScratch_.begin(), eligibleScratch_.begin() + static_cast<std::ptrdiff_t>(n), 1);
-    HitManyIn(*entry.object, nullptr, points, covers.first(n), false, eligibleScratch_, 0);
-  }
-  for (std::size_t i = 0; i < n; ++i) {
-    if (covers[i] != nullptr && controls[i] != nullptr && Within(*covers[i], controls[i]->gameObject())) {
-      covers[i] = nullptr;
-    }
+    covers[i] = controls[i] != nullptr ? CoveringObject(*controls[i]) : nullptr;
   }
 }
 

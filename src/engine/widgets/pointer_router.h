@@ -34,7 +34,13 @@
 // Results point at objects that stay valid until the end of the frame (destruction is
 // deferred). Nothing here allocates once its few buffers have grown, except the covering
 // object's name in a refused result.
+//
+// The raycast targets, each with its screen rectangle cut to its masks, are laid out in one list
+// in hit order, kept until the layout changes (detail::layoutVersion, the screen, a root
+// canvas's scale): a press, or a control held frame after frame, looks the list up instead of
+// laying the screen out again. A debug build checks every answer against a walk of the tree.
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -141,6 +147,36 @@ class PointerRouter final : public EngineSystem {
     int order = 0;
     int sequence = 0;
   };
+  /// A raycast target: its object and where it takes a point (its rectangle inside its masks;
+  /// left and top inside, right and bottom outside).
+  struct Target {
+    const GameObject* object = nullptr;
+    float left = 0.0f;
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+  };
+  /// A root canvas's frame when the targets were laid out: its scaler's fields are plain values.
+  struct RootFrame {
+    const GameObject* object = nullptr;
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+    Vector2 scale;
+  };
+
+ public:
+  /// The handlers a pointer landing on a target reaches, each the nearest of its kind at or
+  /// above it, and the nearest of them all (the control the press is for).
+  struct Handlers {
+    Component* click = nullptr;
+    Component* down = nullptr;
+    Component* drag = nullptr;
+    Component* nearest = nullptr;
+  };
+
+ private:
 
   Held* FindHeld(int pointerId);
   const Held* FindHeld(int pointerId) const;
@@ -148,11 +184,23 @@ class PointerRouter final : public EngineSystem {
   /// since (a tap whose down reached no down handler); null to raycast again.
   void Lift(Held& held, Vector2 point, bool allowClick, Result* result, GameObject* knownHit = nullptr);
   Result RefuseUnlessReachable(Component& control, Vector2& centre) const;
+  /// The root canvases, topmost first, in canvasScratch_.
+  void SortRootCanvases() const;
+  bool TargetsCurrent() const;
+  void LayOutTargets() const;
+  /// The handlers for `hit`, kept for the last target asked until the layout changes.
+  const Handlers& HandlersOf(const GameObject* hit) const;
 
   std::vector<Held> held_;
   mutable std::vector<CanvasEntry> canvasScratch_;
-  mutable std::vector<Vector2> pointScratch_;
-  mutable std::vector<unsigned char> eligibleScratch_;
+  mutable std::vector<Target> targets_;
+  mutable std::vector<RootFrame> roots_;
+  mutable std::uint64_t targetsVersion_ = 0;
+  mutable int targetsScreenWidth_ = 0;
+  mutable int targetsScreenHeight_ = 0;
+  mutable const GameObject* handlersHit_ = nullptr;
+  mutable std::uint64_t handlersVersion_ = 0;
+  mutable Handlers handlers_;
 };
 
 /// Whether a pointer handler takes input now (see above); for front ends that show it enabled.

@@ -45,15 +45,30 @@ class RectTransform final : public Component {
   RectTransform() = default;
 
   Vector2 anchoredPosition() const { return anchoredPosition_; }
-  void SetAnchoredPosition(Vector2 p) { anchoredPosition_ = p; }
+  void SetAnchoredPosition(Vector2 p) {
+    anchoredPosition_ = p;
+    detail::LayoutChanged();
+  }
   Vector2 sizeDelta() const { return sizeDelta_; }
-  void SetSizeDelta(Vector2 s) { sizeDelta_ = s; }
+  void SetSizeDelta(Vector2 s) {
+    sizeDelta_ = s;
+    detail::LayoutChanged();
+  }
   Vector2 anchorMin() const { return anchorMin_; }
-  void SetAnchorMin(Vector2 a) { anchorMin_ = a; }
+  void SetAnchorMin(Vector2 a) {
+    anchorMin_ = a;
+    detail::LayoutChanged();
+  }
   Vector2 anchorMax() const { return anchorMax_; }
-  void SetAnchorMax(Vector2 a) { anchorMax_ = a; }
+  void SetAnchorMax(Vector2 a) {
+    anchorMax_ = a;
+    detail::LayoutChanged();
+  }
   Vector2 pivot() const { return pivot_; }
-  void SetPivot(Vector2 p) { pivot_ = p; }
+  void SetPivot(Vector2 p) {
+    pivot_ = p;
+    detail::LayoutChanged();
+  }
 
   /// The rectangle around the pivot. Its size takes the parent's RectTransform into account when
   /// the anchors stretch (an object without a RectTransform parent stretches over nothing).

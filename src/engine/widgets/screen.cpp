@@ -26,6 +26,7 @@ void Engine::SetScreenSize(int width, int height) {
   }
   state_->screenWidth = width;
   state_->screenHeight = height;
+  detail::LayoutChanged();
 }
 
 int Engine::screenWidth() const { return state_->screenWidth; }

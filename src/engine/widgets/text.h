@@ -24,7 +24,10 @@ class Text final : public Component {
   /// Whether a press landing on it stops here (engine/widgets/pointer_router.h); on by default. Only
   /// an object with its own RectTransform has an area to be pressed.
   bool raycastTarget() const { return raycastTarget_; }
-  void SetRaycastTarget(bool on) { raycastTarget_ = on; }
+  void SetRaycastTarget(bool on) {
+    raycastTarget_ = on;
+    detail::LayoutChanged();
+  }
 
   Color color() const { return color_; }
   void SetColor(Color color) { color_ = color; }

@@ -8,9 +8,17 @@ namespace fieldops {
 
 void MiniMap::Awake() { blips_.reserve(static_cast<std::size_t>(Mathf::Max(maxBlips, 0))); }
 
-void MiniMap::Update() { Refresh(); }
+void MiniMap::Update() { stale_ = true; }
 
-void MiniMap::Refresh() {
+void MiniMap::Refresh() { Compute(); }
+
+const std::vector<MiniMap::Blip>& MiniMap::blips() const {
+  if (stale_) Compute();
+  return blips_;
+}
+
+void MiniMap::Compute() const {
+  stale_ = false;
   blips_.clear();
   GameObject* centre = target.get();
   if (centre == nullptr) return;
@@ -40,7 +48,7 @@ void MiniMap::Refresh() {
 }
 
 const MiniMap::Blip* MiniMap::FindBlip(const MiniMapItem& item) const {
-  for (const Blip& b : blips_) {
+  for (const Blip& b : blips()) {
     if (b.item.get() == &item) return &b;
   }
   return nullptr;

@@ -1,8 +1,10 @@
 #pragma once
-// MiniMap: the top-down map centred on a target object (the player's vehicle or the player). Each
-// frame it places every visible marker relative to the target, turned with the target's heading
-// when `rotateWithTarget` is set, and keeps the result as blips that the screen and the terminal
-// radar read. Nothing is allocated after the blip list has reached its capacity.
+// MiniMap: the top-down map centred on a target object (the player's vehicle or the player). It
+// places every visible marker relative to the target, turned with the target's heading when
+// `rotateWithTarget` is set, and keeps the result as blips for whatever draws the map. The blips
+// are worked out when they are read, at most once a frame (a frame with no reader costs
+// nothing), or at once by Refresh. Nothing is allocated after the blip list has reached its
+// capacity.
 
 #include <cstddef>
 #include <vector>
@@ -38,9 +40,10 @@ class MiniMap : public Component {
   int maxBlips = 128;
 
   void SetTarget(GameObject* newTarget) { target = newTarget; }
-  /// Recomputes the blips now (Update does it every frame).
+  /// Recomputes the blips now, from where everything is at this moment.
   void Refresh();
-  const std::vector<Blip>& blips() const { return blips_; }
+  /// This frame's blips (worked out on the frame's first read).
+  const std::vector<Blip>& blips() const;
   /// The blip of one item, or null when it is not drawn.
   const Blip* FindBlip(const MiniMapItem& item) const;
 
@@ -49,7 +52,11 @@ class MiniMap : public Component {
   void Update() override;
 
  private:
-  std::vector<Blip> blips_;
+  void Compute() const;
+
+  mutable std::vector<Blip> blips_;
+  /// A frame has passed since the blips were worked out.
+  mutable bool stale_ = true;
 };
 
 }  // namespace fieldops
