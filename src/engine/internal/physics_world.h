@@ -54,6 +54,15 @@ class PhysicsWorld final : public EngineSystem {
   void Register(Rigidbody& b);
   void Forget(Rigidbody& b);
 
+  /// The ray's candidates from the broad phase: `visit(context, i)` is called once for each
+  /// collider (index into colliders()) whose cells the ray from `origin` along the unit `dir`
+  /// passes, nearest cells first, and for every large one; it returns the distance the ray still
+  /// needs to look (its nearest hit so far, else `reach`). Where the
+  /// ray cannot walk the grid (it starts far out, or would cross too many cells) every collider
+  /// is visited. Answers must not depend on the order of the visits.
+  using RayVisit = float (*)(void* context, std::size_t index);
+  void WalkRay(Vector3 origin, Vector3 dir, float reach, RayVisit visit, void* context);
+
   void SetIgnored(std::uint64_t a, std::uint64_t b, bool ignore);
   bool IsIgnored(std::uint64_t a, std::uint64_t b) const;
 
@@ -92,19 +101,24 @@ class PhysicsWorld final : public EngineSystem {
     return a < b ? PairKey{a, b} : PairKey{b, a};
   }
 
-  struct Proxy {
-    Collider* collider = nullptr;
-    GameObject* object = nullptr;
-    std::uint64_t index = 0;
-    bool trigger = false;
-    ShapeOf shape;
-    // The grid cells the shape's box covers, on x and z, unless it is large (in `large_`).
+  /// Where a collider sits in the grid: the cells its padded box covers on x and z, unless it
+  /// is large (in `large_`, met by everything). Kept beside colliders_, in the same order.
+  struct Cells {
+    bool listed = false;  // in the grid (or in large_)
     bool large = false;
-    std::int32_t cellX0 = 0, cellX1 = 0, cellZ0 = 0, cellZ1 = 0;
+    std::int32_t x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+    friend constexpr bool operator==(const Cells&, const Cells&) = default;
+  };
+  /// One collider in one bucket: the buckets are lists through a shared pool of nodes, so a
+  /// collider moving to other cells reuses the nodes it leaves.
+  struct Node {
+    Collider* collider = nullptr;
+    std::uint64_t index = 0;  // its creation index
+    std::uint32_t next = 0;
   };
   struct Candidate {
     PairKey key;
-    std::uint32_t lo = 0;  // proxy of key.lo
+    std::uint32_t lo = 0;  // index into colliders_ of key.lo
     std::uint32_t hi = 0;
   };
   struct ContactEvent {
@@ -118,8 +132,17 @@ class PhysicsWorld final : public EngineSystem {
   void Leave();
   void Integrate(float dt);
   void Detect();
-  void BuildGrid();
+  /// Lays the grid out afresh for the colliders there are now (a cell size fitting their size).
+  void RebuildGrid();
+  void PrepareGrid();
+  Cells CellsOf(const ShapeOf& shape) const;
+  void EnterGrid(std::size_t at);
+  void LeaveGrid(std::size_t at);
+  /// A collider's shape changed: it moves to the cells of its new shape, if those differ.
+  void Regrid(std::size_t at);
   void GatherPartners(std::uint32_t a);
+  template <class Each>
+  void ForEachNodeIn(std::int32_t x, std::int32_t z, Each&& each) const;
   void Dispatch();
 
   std::uint64_t creationCounter_ = 0;
@@ -133,14 +156,23 @@ class PhysicsWorld final : public EngineSystem {
   std::vector<Rigidbody*> bodies_;    // awake, by creation index
   std::vector<PairKey> ignored_;      // sorted
   std::vector<PairKey> touching_;     // sorted: the pairs in contact after the last step
-  // The broad phase: a uniform grid on x and z, rebuilt every step into the storage below (kept
-  // between steps, so a steady scene allocates nothing). Cells are hashed into buckets; a bucket
-  // shared by two far cells only costs an exact test that fails.
-  std::vector<Proxy> proxies_;          // awake and active, by creation index
-  std::vector<std::uint32_t> large_;    // proxies covering too many cells: tested against all
-  std::vector<std::uint32_t> bucketStart_;  // per bucket its first item; one more at the end
-  std::vector<std::uint32_t> bucketItems_;
-  std::vector<std::uint32_t> seenBy_;   // per proxy: the last proxy that gathered it, plus one
+  // The broad phase: a uniform grid on x and z that lasts. A collider enters it when it joins,
+  // moves between cells only when its shape leaves the cells it covered, and leaves it when it
+  // goes; the layout is made again only when the number of colliders has changed a lot since
+  // (the cell size fits their mean size). Cells are hashed into buckets; a bucket shared by two
+  // far cells only costs an exact test that fails. Answers never depend on the grid: it only
+  // decides which pairs get the exact test.
+  std::vector<Cells> cells_;            // of colliders_, same order
+  std::vector<Collider*> large_;        // covering too many cells, or far out: met by all
+  std::vector<std::uint32_t> heads_;    // per bucket its first node, or kNoNode
+  std::vector<Node> nodes_;
+  std::uint32_t freeNodes_ = 0;         // first free node, or kNoNode
+  std::size_t gridBuiltFor_ = 0;        // colliders when the layout was made; 0: none yet
+  std::int32_t gridX0_ = 0, gridX1_ = -1, gridZ0_ = 0, gridZ1_ = -1;  // cells in use, at most
+  std::vector<unsigned char> active_;   // per collider, this step
+  std::vector<std::uint32_t> seenBy_;   // per collider: the last one that gathered it, plus one
+  std::vector<std::uint32_t> rayStamp_;  // per collider: the last ray that visited it
+  std::uint32_t rayCount_ = 0;
   std::vector<std::uint32_t> partners_;
   float cellSize_ = 1.0f;
   std::uint32_t bucketMask_ = 0;

@@ -23,45 +23,38 @@ bool Visible(const Collider& c, std::int32_t layerMask, QueryTriggerInteraction 
   return (static_cast<std::uint32_t>(layerMask) & (1u << c.gameObject().layer())) != 0;
 }
 
-/// A ray as the broad test below wants it: per axis the origin and the inverse direction.
-struct RayBox {
-  float o[3];
-  float inv[3];
-  bool flat[3];  // no movement along the axis
-  float pad;
-  RayBox(Vector3 origin, Vector3 dir) : o{origin.x, origin.y, origin.z} {
-    const float d[3] = {dir.x, dir.y, dir.z};
-    for (int i = 0; i < 3; ++i) {
-      flat[i] = d[i] == 0.0f;
-      inv[i] = flat[i] ? 0.0f : 1.0f / d[i];
-    }
-    pad = 1e-3f + 1e-4f * (Mathf::Abs(origin.x) + Mathf::Abs(origin.y) + Mathf::Abs(origin.z));
-  }
+/// One raycast's state while the broad phase hands it candidates.
+struct RayQuery {
+  const std::vector<Collider*>* colliders = nullptr;
+  const std::vector<detail::ShapeOf>* shapes = nullptr;
+  Vector3 origin;
+  Vector3 dir;
+  float maxDistance = 0.0f;
+  std::int32_t layerMask = 0;
+  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal;
+  RaycastHit* hit = nullptr;
+  bool found = false;
+  std::size_t foundAt = 0;
 };
 
-/// False only when the ray stays clear of the shape's box, padded against rounding, for `reach`:
-/// a cheap test before the exact one. A shape that is not finite, or a reach that is not a
-/// number, always goes on to the exact test, which decides as it always has.
-bool MayMeet(const detail::PaddedBox& b, const RayBox& ray, float reach) {
-  float enter = 0.0f;
-  float exit = reach + ray.pad;
-  if (std::isnan(exit)) return true;
-  for (int i = 0; i < 3; ++i) {
-    const float lo = b.lo[i] - ray.pad;
-    const float hi = b.hi[i] + ray.pad;
-    if (!(std::isfinite(lo) && std::isfinite(hi))) return true;
-    if (ray.flat[i]) {
-      if (ray.o[i] < lo || ray.o[i] > hi) return false;
-      continue;
-    }
-    float t1 = (lo - ray.o[i]) * ray.inv[i];
-    float t2 = (hi - ray.o[i]) * ray.inv[i];
-    if (t1 > t2) std::swap(t1, t2);
-    enter = Mathf::Max(enter, t1);
-    exit = Mathf::Min(exit, t2);
-    if (enter > exit) return false;
-  }
-  return true;
+// A candidate of the ray: kept when it is hit nearer than the hit so far, or as near and created
+// first, so the answer is the same whatever order the candidates come in.
+float VisitRayCandidate(void* context, std::size_t i) {
+  RayQuery& q = *static_cast<RayQuery*>(context);
+  const float reach = q.found ? q.hit->distance : q.maxDistance;
+  Collider* c = (*q.colliders)[i];
+  if (!Visible(*c, q.layerMask, q.triggers)) return reach;
+  float distance = 0.0f;
+  Vector3 normal;
+  if (!detail::RayEnter((*q.shapes)[i], q.origin, q.dir, reach, distance, normal)) return reach;
+  if (q.found && !(distance < q.hit->distance || (distance == q.hit->distance && i < q.foundAt))) return reach;
+  q.found = true;
+  q.foundAt = i;
+  q.hit->collider = c;
+  q.hit->distance = distance;
+  q.hit->point = q.origin + q.dir * distance;
+  q.hit->normal = normal;
+  return distance;
 }
 
 }  // namespace
@@ -83,29 +76,18 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
   if (!std::isfinite(dir.sqrMagnitude()) || dir.sqrMagnitude() == 0.0f || !(maxDistance >= 0.0f)) return false;
   detail::PhysicsWorld& world = detail::PhysicsWorld::Get();
   world.Sync();
-  const std::vector<Collider*>& colliders = world.colliders();
-  const std::vector<detail::ShapeOf>& shapes = world.shapes();
-  const std::vector<detail::PaddedBox>& boxes = world.paddedBoxes();
-  const RayBox ray(origin, dir);
-  bool found = false;
-  for (std::size_t i = 0; i < colliders.size(); ++i) {
-    const float reach = found ? hit.distance : maxDistance;
-    // The boxes sit side by side: most colliders are passed over without touching them.
-    if (!MayMeet(boxes[i], ray, reach)) continue;
-    Collider* c = colliders[i];
-    if (!Visible(*c, layerMask, triggers)) continue;
-    float distance = 0.0f;
-    Vector3 normal;
-    if (!detail::RayEnter(shapes[i], origin, dir, reach, distance, normal)) continue;
-    // Strictly nearer only: on a tie the collider created first keeps the hit.
-    if (found && !(distance < hit.distance)) continue;
-    found = true;
-    hit.collider = c;
-    hit.distance = distance;
-    hit.point = origin + dir * distance;
-    hit.normal = normal;
-  }
-  return found;
+  RayQuery query;
+  query.colliders = &world.colliders();
+  query.shapes = &world.shapes();
+  query.origin = origin;
+  query.dir = dir;
+  query.maxDistance = maxDistance;
+  query.layerMask = layerMask;
+  query.triggers = triggers;
+  query.hit = &hit;
+  // The ray walks the broad phase's cells instead of looking at every collider.
+  world.WalkRay(origin, dir, maxDistance, VisitRayCandidate, &query);
+  return query.found;
 }
 
 int Physics::OverlapSphereNonAlloc(Vector3 center, float radius, std::span<Collider*> results,

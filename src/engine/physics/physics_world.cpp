@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/physics/box_collider.h"
 #include "engine/objects/game_object.h"
@@ -186,6 +187,8 @@ void PhysicsWorld::Register(Collider& c) {
   const std::size_t at = InsertByIndex(colliders_, &c, c.creationIndex());
   shapes_.insert(shapes_.begin() + static_cast<std::ptrdiff_t>(at), ShapeOf::From(c));
   boxes_.insert(boxes_.begin() + static_cast<std::ptrdiff_t>(at), PaddedBox::From(shapes_[at]));
+  cells_.insert(cells_.begin() + static_cast<std::ptrdiff_t>(at), Cells{});
+  if (gridBuiltFor_ > 0) EnterGrid(at);
   Transform& t = c.transform();
   t.onlyCollider_ = ++t.worldColliders_ == 1 ? &c : nullptr;
   Join();
@@ -210,6 +213,8 @@ void PhysicsWorld::Forget(Collider& c) {
   }
   const std::size_t at = PlaceOf(colliders_, index);
   if (at < colliders_.size() && colliders_[at] == &c) {
+    LeaveGrid(at);
+    cells_.erase(cells_.begin() + static_cast<std::ptrdiff_t>(at));
     colliders_.erase(colliders_.begin() + static_cast<std::ptrdiff_t>(at));
     shapes_.erase(shapes_.begin() + static_cast<std::ptrdiff_t>(at));
     boxes_.erase(boxes_.begin() + static_cast<std::ptrdiff_t>(at));
@@ -252,6 +257,7 @@ void PhysicsWorld::Reshape(const Collider& c) {
   if (at < colliders_.size() && colliders_[at] == &c) {
     shapes_[at] = ShapeOf::From(c);
     boxes_[at] = PaddedBox::From(shapes_[at]);
+    Regrid(at);
   }
 }
 
@@ -316,15 +322,14 @@ void PhysicsWorld::Integrate(float dt) {
 
 namespace {
 
-// A proxy covering more cells than this is kept out of the grid (floors, big trigger volumes).
-constexpr std::int64_t kMaxCellsPerProxy = 16;
-// Cell coordinates are clamped into this range; clamping keeps overlapping ranges overlapping.
-constexpr float kCellLimit = 1 << 20;
-
-std::int32_t CellOf(float v, float cellSize) {
-  const float c = std::floor(v / cellSize);
-  return static_cast<std::int32_t>(Mathf::Clamp(c, -kCellLimit, kCellLimit));
-}
+// A collider covering more cells than this is kept out of the grid (floors, big trigger volumes).
+constexpr std::int64_t kMaxCellsPerCollider = 16;
+// One this many cells or more from the world's origin is far out (a stray object): kept out of the
+// grid too, so that the cells in use stay a small area a ray can walk.
+constexpr float kFarCells = 1 << 16;
+// Cells a ray walks at most; a longer walk tests every collider instead.
+constexpr int kMaxRayCells = 4096;
+constexpr std::uint32_t kNoNode = 0xffffffffu;
 
 std::uint32_t HashCell(std::int32_t x, std::int32_t z) {
   return (static_cast<std::uint32_t>(x) * 73856093u) ^ (static_cast<std::uint32_t>(z) * 19349663u);
@@ -332,41 +337,152 @@ std::uint32_t HashCell(std::int32_t x, std::int32_t z) {
 
 }  // namespace
 
-void PhysicsWorld::Detect() {
-  Sync();
-  proxies_.clear();
+PhysicsWorld::Cells PhysicsWorld::CellsOf(const ShapeOf& shape) const {
+  Cells cells;
+  cells.listed = true;
+  const Vector3 c = shape.center;
+  const Vector3 e = shape.extents;
+  // Padded, so float rounding in the exact test can never find a pair the grid missed.
+  const float pad = 1e-3f * cellSize_ + 1e-5f * (Mathf::Abs(c.x) + Mathf::Abs(c.z) + e.x + e.z);
+  const float lo[2] = {(c.x - e.x - pad) / cellSize_, (c.z - e.z - pad) / cellSize_};
+  const float hi[2] = {(c.x + e.x + pad) / cellSize_, (c.z + e.z + pad) / cellSize_};
+  for (int i = 0; i < 2; ++i) {
+    // Not finite, or far out: met by everything instead.
+    if (!(lo[i] > -kFarCells && hi[i] < kFarCells)) {
+      cells.large = true;
+      return cells;
+    }
+  }
+  cells.x0 = static_cast<std::int32_t>(std::floor(lo[0]));
+  cells.x1 = static_cast<std::int32_t>(std::floor(hi[0]));
+  cells.z0 = static_cast<std::int32_t>(std::floor(lo[1]));
+  cells.z1 = static_cast<std::int32_t>(std::floor(hi[1]));
+  const std::int64_t count = (std::int64_t{cells.x1} - cells.x0 + 1) * (std::int64_t{cells.z1} - cells.z0 + 1);
+  if (count > kMaxCellsPerCollider) cells = Cells{true, true, 0, 0, 0, 0};
+  return cells;
+}
+
+template <class Each>
+void PhysicsWorld::ForEachNodeIn(std::int32_t x, std::int32_t z, Each&& each) const {
+  for (std::uint32_t k = heads_[HashCell(x, z) & bucketMask_]; k != kNoNode; k = nodes_[k].next) each(nodes_[k]);
+}
+
+void PhysicsWorld::EnterGrid(std::size_t at) {
+  Cells cells = CellsOf(shapes_[at]);
+  Collider* c = colliders_[at];
+  if (cells.large) {
+    large_.push_back(c);
+  } else {
+    for (std::int32_t x = cells.x0; x <= cells.x1; ++x) {
+      for (std::int32_t z = cells.z0; z <= cells.z1; ++z) {
+        std::uint32_t node = freeNodes_;
+        if (node != kNoNode) {
+          freeNodes_ = nodes_[node].next;
+        } else {
+          node = static_cast<std::uint32_t>(nodes_.size());
+          nodes_.push_back({});
+        }
+        std::uint32_t& head = heads_[HashCell(x, z) & bucketMask_];
+        nodes_[node] = Node{c, c->creationIndex(), head};
+        head = node;
+      }
+    }
+    gridX0_ = std::min(gridX0_, cells.x0);
+    gridX1_ = std::max(gridX1_, cells.x1);
+    gridZ0_ = std::min(gridZ0_, cells.z0);
+    gridZ1_ = std::max(gridZ1_, cells.z1);
+  }
+  cells_[at] = cells;
+}
+
+void PhysicsWorld::LeaveGrid(std::size_t at) {
+  Cells& cells = cells_[at];
+  if (!cells.listed) return;
+  Collider* c = colliders_[at];
+  if (cells.large) {
+    large_.erase(std::find(large_.begin(), large_.end(), c));
+  } else {
+    for (std::int32_t x = cells.x0; x <= cells.x1; ++x) {
+      for (std::int32_t z = cells.z0; z <= cells.z1; ++z) {
+        // One of this collider's nodes in the cell's bucket goes back to the pool.
+        std::uint32_t* link = &heads_[HashCell(x, z) & bucketMask_];
+        while (*link != kNoNode && nodes_[*link].collider != c) link = &nodes_[*link].next;
+        if (*link == kNoNode) continue;
+        const std::uint32_t node = *link;
+        *link = nodes_[node].next;
+        nodes_[node] = Node{nullptr, 0, freeNodes_};
+        freeNodes_ = node;
+      }
+    }
+  }
+  cells.listed = false;
+}
+
+void PhysicsWorld::Regrid(std::size_t at) {
+  if (!cells_[at].listed) return;
+  // Most moves stay within the cells the shape covered: nothing to do.
+  if (CellsOf(shapes_[at]) == cells_[at]) return;
+  LeaveGrid(at);
+  EnterGrid(at);
+}
+
+void PhysicsWorld::RebuildGrid() {
   double sizeSum = 0.0;
-  for (std::size_t i = 0; i < colliders_.size(); ++i) {
-    Collider* c = colliders_[i];
-    if (!c->isActiveAndEnabled()) continue;
-    Proxy p;
-    p.collider = c;
-    p.object = &c->gameObject();
-    p.index = c->creationIndex();
-    p.trigger = c->isTrigger();
-    p.shape = shapes_[i];
-    const float size = 2.0f * Mathf::Max(p.shape.extents.x, p.shape.extents.z);
-    if (std::isfinite(size)) sizeSum += size;
-    proxies_.push_back(p);
+  std::size_t sized = 0;
+  for (const ShapeOf& shape : shapes_) {
+    const float size = 2.0f * Mathf::Max(shape.extents.x, shape.extents.z);
+    if (std::isfinite(size)) {
+      sizeSum += size;
+      ++sized;
+    }
   }
   // Cells about twice the mean shape: most shapes cover one to four cells.
-  const double mean = proxies_.empty() ? 1.0 : sizeSum / static_cast<double>(proxies_.size());
+  const double mean = sized == 0 ? 1.0 : sizeSum / static_cast<double>(sized);
   cellSize_ = static_cast<float>(std::max(2.0 * mean, 1e-3));
-  BuildGrid();
+  std::size_t buckets = 16;
+  while (buckets < 4 * colliders_.size()) buckets *= 2;
+  bucketMask_ = static_cast<std::uint32_t>(buckets - 1);
+  heads_.assign(buckets, kNoNode);
+  nodes_.clear();
+  freeNodes_ = kNoNode;
+  large_.clear();
+  gridX0_ = gridZ0_ = std::numeric_limits<std::int32_t>::max();
+  gridX1_ = gridZ1_ = std::numeric_limits<std::int32_t>::min();
+  for (Cells& cells : cells_) cells.listed = false;
+  for (std::size_t at = 0; at < colliders_.size(); ++at) EnterGrid(at);
+  gridBuiltFor_ = std::max<std::size_t>(colliders_.size(), 1);
+}
 
-  // Proxies are in creation order and each one's partners come out sorted, so the candidates are
-  // produced in key order: the order contacts are reported in.
+void PhysicsWorld::PrepareGrid() {
+  // Laid out again only when the colliders have become many more or far fewer than it was made
+  // for, so its cells keep fitting them; otherwise it lasts.
+  const std::size_t n = std::max<std::size_t>(colliders_.size(), 1);
+  if (gridBuiltFor_ == 0 || n > 2 * gridBuiltFor_ || 2 * n < gridBuiltFor_) RebuildGrid();
+}
+
+void PhysicsWorld::Detect() {
+  Sync();
+  PrepareGrid();
+  const std::size_t n = colliders_.size();
+  active_.resize(n);
+  for (std::size_t i = 0; i < n; ++i) active_[i] = colliders_[i]->isActiveAndEnabled() ? 1 : 0;
+  seenBy_.assign(n, 0);
+
+  // Colliders are in creation order and each one's partners come out sorted, so the candidates
+  // are produced in key order: the order contacts are reported in.
   current_.clear();
-  for (std::uint32_t i = 0; i < proxies_.size(); ++i) {
+  for (std::uint32_t i = 0; i < n; ++i) {
+    if (active_[i] == 0) continue;
     GatherPartners(i);
-    const Proxy& a = proxies_[i];
+    const Collider& a = *colliders_[i];
     for (std::uint32_t j : partners_) {
-      const Proxy& b = proxies_[j];
-      if (a.object == b.object) continue;
-      if (!Overlap(a.shape, b.shape, nullptr)) continue;
-      if (IsIgnored(a.index, b.index)) continue;
+      if (active_[j] == 0) continue;
+      const Collider& b = *colliders_[j];
+      if (&a.gameObject() == &b.gameObject()) continue;
+      if (!Overlap(shapes_[i], shapes_[j], nullptr)) continue;
+      if (IsIgnored(a.creationIndex(), b.creationIndex())) continue;
       Candidate cand;
-      cand.key = MakeKey(a.index, b.index);
+      cand.key = MakeKey(a.creationIndex(), b.creationIndex());
       cand.lo = i;
       cand.hi = j;
       current_.push_back(cand);
@@ -379,94 +495,113 @@ void PhysicsWorld::Detect() {
   for (const Candidate& cand : current_) {
     while (t < touching_.size() && touching_[t] < cand.key) ++t;
     if (t < touching_.size() && touching_[t] == cand.key) continue;
-    const Proxy& lo = proxies_[cand.lo];
-    const Proxy& hi = proxies_[cand.hi];
+    Collider* lo = colliders_[cand.lo];
+    Collider* hi = colliders_[cand.hi];
     ContactEvent e;
-    e.first = lo.collider;
-    e.second = hi.collider;
-    e.trigger = lo.trigger || hi.trigger;
-    Overlap(lo.shape, hi.shape, &e.point);
+    e.first = lo;
+    e.second = hi;
+    e.trigger = lo->isTrigger() || hi->isTrigger();
+    Overlap(shapes_[cand.lo], shapes_[cand.hi], &e.point);
     events_.push_back(std::move(e));
   }
   touching_.clear();
   for (const Candidate& cand : current_) touching_.push_back(cand.key);
 }
 
-void PhysicsWorld::BuildGrid() {
-  large_.clear();
-  std::size_t entries = 0;
-  for (std::uint32_t i = 0; i < proxies_.size(); ++i) {
-    Proxy& p = proxies_[i];
-    const Vector3 c = p.shape.center;
-    const Vector3 e = p.shape.extents;
-    // Padded, so float rounding in the exact test can never find a pair the grid missed.
-    const float pad = 1e-3f * cellSize_ + 1e-5f * (Mathf::Abs(c.x) + Mathf::Abs(c.z) + e.x + e.z);
-    const float lo[2] = {c.x - e.x - pad, c.z - e.z - pad};
-    const float hi[2] = {c.x + e.x + pad, c.z + e.z + pad};
-    if (!(std::isfinite(lo[0]) && std::isfinite(lo[1]) && std::isfinite(hi[0]) && std::isfinite(hi[1]))) {
-      p.large = true;
-      large_.push_back(i);
-      continue;
-    }
-    p.large = false;
-    p.cellX0 = CellOf(lo[0], cellSize_);
-    p.cellX1 = CellOf(hi[0], cellSize_);
-    p.cellZ0 = CellOf(lo[1], cellSize_);
-    p.cellZ1 = CellOf(hi[1], cellSize_);
-    const std::int64_t cells = (std::int64_t{p.cellX1} - p.cellX0 + 1) * (std::int64_t{p.cellZ1} - p.cellZ0 + 1);
-    if (cells > kMaxCellsPerProxy) {
-      p.large = true;
-      large_.push_back(i);
-      continue;
-    }
-    entries += static_cast<std::size_t>(cells);
-  }
-  std::size_t buckets = 16;
-  while (buckets < 2 * entries) buckets *= 2;
-  bucketMask_ = static_cast<std::uint32_t>(buckets - 1);
-  bucketStart_.assign(buckets + 1, 0);
-  bucketItems_.resize(entries);
-  auto forEachCell = [](const Proxy& p, auto&& f) {
-    for (std::int32_t x = p.cellX0; x <= p.cellX1; ++x) {
-      for (std::int32_t z = p.cellZ0; z <= p.cellZ1; ++z) f(HashCell(x, z));
-    }
-  };
-  // Counting sort of (bucket, proxy): the count per bucket, summed into each bucket's end, then
-  // each proxy placed just below its bucket's end, which leaves every entry at its bucket's start.
-  for (const Proxy& p : proxies_) {
-    if (!p.large) forEachCell(p, [&](std::uint32_t h) { ++bucketStart_[h & bucketMask_]; });
-  }
-  for (std::size_t b = 1; b < buckets; ++b) bucketStart_[b] += bucketStart_[b - 1];
-  bucketStart_[buckets] = static_cast<std::uint32_t>(entries);
-  for (std::uint32_t i = 0; i < proxies_.size(); ++i) {
-    if (proxies_[i].large) continue;
-    forEachCell(proxies_[i], [&](std::uint32_t h) { bucketItems_[--bucketStart_[h & bucketMask_]] = i; });
-  }
-  seenBy_.assign(proxies_.size(), 0);
-}
-
 void PhysicsWorld::GatherPartners(std::uint32_t a) {
-  // The proxies after `a` that may touch it, each once, in creation order.
+  // The colliders after `a` that may touch it, each once, in creation order.
   partners_.clear();
+  const std::size_t n = colliders_.size();
+  if (cells_[a].large) {
+    for (std::uint32_t b = a + 1; b < n; ++b) partners_.push_back(b);
+    return;
+  }
   const std::uint32_t stamp = a + 1;
-  auto take = [&](std::uint32_t b) {
-    if (b <= a || seenBy_[b] == stamp) return;
+  const std::uint64_t self = colliders_[a]->creationIndex();
+  auto take = [&](std::uint64_t index) {
+    if (index <= self) return;
+    const auto b = static_cast<std::uint32_t>(PlaceOf(colliders_, index));
+    if (seenBy_[b] == stamp) return;
     seenBy_[b] = stamp;
     partners_.push_back(b);
   };
-  const Proxy& p = proxies_[a];
-  if (p.large) {
-    for (std::uint32_t b = a + 1; b < proxies_.size(); ++b) partners_.push_back(b);
-    return;
+  const Cells& cells = cells_[a];
+  for (std::int32_t x = cells.x0; x <= cells.x1; ++x) {
+    for (std::int32_t z = cells.z0; z <= cells.z1; ++z) ForEachNodeIn(x, z, [&](const Node& node) { take(node.index); });
   }
-  for (std::int32_t x = p.cellX0; x <= p.cellX1; ++x) {
-    for (std::int32_t z = p.cellZ0; z <= p.cellZ1; ++z) {
-      const std::uint32_t bucket = HashCell(x, z) & bucketMask_;
-      for (std::uint32_t k = bucketStart_[bucket]; k < bucketStart_[bucket + 1]; ++k) take(bucketItems_[k]);
-    }
-  }
-  for (std::uint32_t b : large_) take(b);
+  for (const Collider* b : large_) take(b->creationIndex());
   std::sort(partners_.begin(), partners_.end());
+}
+
+void PhysicsWorld::WalkRay(Vector3 origin, Vector3 dir, float reach, RayVisit visit, void* context) {
+  Sync();
+  PrepareGrid();
+  const std::size_t n = colliders_.size();
+  rayStamp_.resize(n, 0);
+  if (++rayCount_ == 0) {
+    std::fill(rayStamp_.begin(), rayStamp_.end(), 0);
+    rayCount_ = 1;
+  }
+  float best = reach;
+  auto offer = [&](std::size_t i) {
+    if (rayStamp_[i] == rayCount_) return;
+    rayStamp_[i] = rayCount_;
+    best = visit(context, i);
+  };
+  auto offerAll = [&] {
+    for (std::size_t i = 0; i < n; ++i) offer(i);
+  };
+  for (const Collider* c : large_) offer(PlaceOf(colliders_, c->creationIndex()));
+  if (gridX1_ < gridX0_ || gridZ1_ < gridZ0_) return;  // nothing in the cells
+  const double cs = cellSize_;
+  const double o[2] = {origin.x, origin.z};
+  const double d[2] = {dir.x, dir.z};
+  // A ray from far out would walk too far to its first cell: every collider instead.
+  if (!(std::fabs(o[0]) < 1e6 && std::fabs(o[1]) < 1e6)) return offerAll();
+  // The stretch of the ray over the cells in use.
+  const double lo[2] = {gridX0_ * cs, gridZ0_ * cs};
+  const double hi[2] = {(gridX1_ + 1.0) * cs, (gridZ1_ + 1.0) * cs};
+  double t0 = 0.0;
+  double t1 = reach;  // may be infinite
+  for (int i = 0; i < 2; ++i) {
+    if (d[i] == 0.0) {
+      if (o[i] < lo[i] || o[i] > hi[i]) return;
+      continue;
+    }
+    double ta = (lo[i] - o[i]) / d[i];
+    double tb = (hi[i] - o[i]) / d[i];
+    if (ta > tb) std::swap(ta, tb);
+    t0 = std::max(t0, ta);
+    t1 = std::min(t1, tb);
+  }
+  if (!(t0 <= t1)) return;
+  // Amanatides and Woo's walk through the cells the ray crosses on x and z, nearest first. A
+  // cell's colliders are padded into its neighbours, so a ray through a corner misses nothing.
+  std::int32_t cell[2];
+  std::int32_t step[2];
+  double next[2];
+  double delta[2];
+  const std::int32_t first[2] = {gridX0_, gridZ0_};
+  const std::int32_t last[2] = {gridX1_, gridZ1_};
+  for (int i = 0; i < 2; ++i) {
+    const double at = std::floor((o[i] + d[i] * t0) / cs);
+    cell[i] = static_cast<std::int32_t>(std::clamp(at, static_cast<double>(first[i]), static_cast<double>(last[i])));
+    step[i] = d[i] > 0.0 ? 1 : (d[i] < 0.0 ? -1 : 0);
+    next[i] = step[i] == 0 ? std::numeric_limits<double>::infinity()
+                           : ((cell[i] + (step[i] > 0 ? 1.0 : 0.0)) * cs - o[i]) / d[i];
+    delta[i] = step[i] == 0 ? std::numeric_limits<double>::infinity() : cs / std::fabs(d[i]);
+  }
+  for (int walked = 0; walked < kMaxRayCells; ++walked) {
+    ForEachNodeIn(cell[0], cell[1], [&](const Node& node) { offer(PlaceOf(colliders_, node.index)); });
+    const int axis = next[0] < next[1] ? 0 : 1;
+    const double enter = next[axis];
+    // The next cell starts beyond the ray's reach, or beyond its nearest hit by a cell's margin.
+    if (enter > t1 || enter > static_cast<double>(best) + cs) return;
+    cell[axis] += step[axis];
+    next[axis] += delta[axis];
+    if (cell[axis] < first[axis] || cell[axis] > last[axis]) return;
+  }
+  offerAll();
 }
 
 void PhysicsWorld::Dispatch() {
