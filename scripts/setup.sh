@@ -7,14 +7,15 @@ set -euo pipefail
 # pkg-config: finds libedit; git: the version's commit; ca-certificates: npm over https;
 # libboost-dev: the HTTP and WebSocket server; libedit-dev: the terminal's line editing;
 # help2man: the manual page; dpkg-dev: the Debian package's dependencies; lintian: the package's
-# check; python3-jsonschema: the schema checks; chromium and a font: the page's tests.
+# check; python3-jsonschema: the schema checks; chromium and a font: the page's tests;
 # emscripten (with binaryen and node-acorn): the game as WebAssembly for the static site;
-# librsvg2-bin: the site's icons.
+# librsvg2-bin: the site's icons; slurm-wlm and munge: sweeps as batch array jobs, and their test
+# on a one-node cluster.
 # tests/package/setup_list_test.sh checks that every tool and library the build looks for is here.
 packages=(g++ cmake ninja-build pkg-config git ca-certificates lintian libgtest-dev libgmock-dev libbenchmark-dev
           nlohmann-json3-dev libcli11-dev clang libclang-rt-14-dev
           libboost-dev libedit-dev help2man dpkg-dev python3-jsonschema chromium fonts-dejavu-core
-          emscripten binaryen node-acorn librsvg2-bin)
+          emscripten binaryen node-acorn librsvg2-bin slurm-wlm munge)
 # The page's npm packages need node; a machine that has its own node keeps it.
 if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
   packages+=(nodejs npm)

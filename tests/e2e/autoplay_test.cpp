@@ -2,6 +2,7 @@
 // back, the files it leaves decoded by `fieldops save show`, and the same seed giving the same
 // run.
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -160,6 +161,36 @@ TEST(AutoplayTest, ASweepGivesTheSameRecordsWhateverItsJobsAndNeverWritesItsSave
   EXPECT_NE(records[0].dump(), records[3].dump());
 }
 
+TEST(AutoplayTest, TheShardsOfASweepTogetherGiveItsRecords) {
+  TempFolder folder("autoplay-shards");
+  const std::string fresh = (folder.path() / "fresh").string();
+  auto sweep = [&](const std::vector<std::string>& extra, const std::string& name) {
+    const fs::path out = folder.path() / (name + ".jsonl");
+    std::vector<std::string> args = {"autoplay", "--data-dir", fresh, "--seeds", "3..7", "--missions", "2",
+                                     "--missions-out", out.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    Summary(RunFieldops(args, folder.path()));
+    return ReadText(out);
+  };
+  const std::string whole = sweep({"--jobs", "2"}, "whole");
+  std::string merged;
+  // Five seeds in three parts: 3; 4 and 5; 6 and 7.
+  const std::vector<std::vector<int>> seedsOf = {{3}, {4, 5}, {6, 7}};
+  for (int part = 1; part <= 3; ++part) {
+    const std::string records = sweep({"--shard", std::to_string(part) + "/3"}, "part" + std::to_string(part));
+    std::istringstream lines(records);
+    std::vector<int> seeds;
+    for (std::string line; std::getline(lines, line);) {
+      const int seed = Json::parse(line)["seed"].get<int>();
+      if (seeds.empty() || seeds.back() != seed) seeds.push_back(seed);
+    }
+    EXPECT_EQ(seeds, seedsOf[static_cast<std::size_t>(part - 1)]) << "part " << part;
+    merged += records;
+  }
+  EXPECT_EQ(std::count(whole.begin(), whole.end(), '\n'), 10);
+  EXPECT_EQ(merged, whole);
+}
+
 TEST(AutoplayTest, AnInterruptedSweepStopsItsWorkersAndStillEndsWithItsSummary) {
   TempFolder folder("autoplay-stop");
   // The sweep's temporary copies go here, to see that none is left behind.
@@ -222,7 +253,9 @@ TEST(AutoplayTest, RefusesBadRoutesAndSeedRanges) {
   const std::vector<std::vector<std::string>> bad = {
       {"--seeds", "9..3"},       {"--seeds", "x"},      {"--seeds", "1..2..3"}, {"--jobs", "2"},
       {"--section", "1"},        {"--campaign", "--section", "0", "--level", "1"},
-      {"--seed", "1", "--seeds", "1..2"}, {"--seeds", "0..4294967295"}};
+      {"--seed", "1", "--seeds", "1..2"}, {"--seeds", "0..4294967295"},
+      {"--shard", "1/2"},        {"--seeds", "1..3", "--shard", "0/2"}, {"--seeds", "1..3", "--shard", "3/2"},
+      {"--seeds", "1..3", "--shard", "1/4"}, {"--seeds", "1..3", "--shard", "2"}};
   for (const auto& extra : bad) {
     std::vector<std::string> args = {"autoplay", "--data-dir", data, "--missions", "1"};
     args.insert(args.end(), extra.begin(), extra.end());

@@ -185,6 +185,30 @@ bool ParseSeedRange(const std::string& text, std::uint32_t& first, std::uint32_t
          number(std::string_view(text).substr(dots + 2), last) && first <= last;
 }
 
+/// "K/N" with 1 <= K <= N: the K-th of N parts of a sweep. False for anything else.
+bool ParseShard(const std::string& text, std::uint32_t& part, std::uint32_t& parts) {
+  const std::size_t slash = text.find('/');
+  if (slash == std::string::npos) return false;
+  std::uint32_t k = 0;
+  std::uint32_t n = 0;
+  if (!ParseSeedRange(text.substr(0, slash), k, k) || !ParseSeedRange(text.substr(slash + 1), n, n)) return false;
+  if (k < 1 || n < 1 || k > n) return false;
+  part = k;
+  parts = n;
+  return true;
+}
+
+/// The seeds of part `part` (from 1) of `parts` equal parts of first..last, in order, so the
+/// parts' records one after another are the whole sweep's. A part's size differs from
+/// another's by one at most.
+void ShardOf(std::uint32_t& first, std::uint32_t& last, std::uint32_t part, std::uint32_t parts) {
+  const std::uint64_t count = static_cast<std::uint64_t>(last) - first + 1;
+  const std::uint64_t begin = first + count * (part - 1) / parts;
+  const std::uint64_t end = first + count * part / parts;  // one past the part's last seed
+  first = static_cast<std::uint32_t>(begin);
+  last = static_cast<std::uint32_t>(end - 1);
+}
+
 /// Seeds one sweep may play at most: a bigger sweep is an array job of several (README).
 constexpr std::uint64_t kMaxSweepSeeds = 1'000'000;
 
@@ -217,6 +241,7 @@ void RegisterAutoplayCommand(CLI::App& app, int& exitCode) {
     int missions = 10;
     std::uint32_t seed = 0;
     std::string seeds;
+    std::string shard;
     int jobs = 1;
     bool campaign = false;
     int section = -1;
@@ -225,6 +250,7 @@ void RegisterAutoplayCommand(CLI::App& app, int& exitCode) {
     bool noAds = false;
     bool noUpgrades = false;
     std::string profile;
+    bool scratchCopy = false;
   };
   auto args = std::make_shared<Args>();
   CLI::App* autoplay = app.add_subcommand("autoplay", "Let the bot play missions from the current save");
@@ -242,6 +268,11 @@ void RegisterAutoplayCommand(CLI::App& app, int& exitCode) {
       autoplay->add_option("--jobs", args->jobs, "seeds of a sweep played at once, one process each (default 1)")
           ->check(CLI::Range(1, 1024));
   jobs->needs(seeds);
+  autoplay
+      ->add_option("--shard", args->shard,
+                   "play only the K-th of N equal parts of the --seeds (K/N, from 1/N to N/N), for a batch "
+                   "system's array job; the parts' mission logs together are the whole sweep's")
+      ->needs(seeds);
   CLI::Option* campaign = autoplay->add_flag(
       "--campaign", args->campaign, "play as a player would: the newest open level, every section to its end");
   CLI::Option* section =
@@ -260,6 +291,9 @@ void RegisterAutoplayCommand(CLI::App& app, int& exitCode) {
   autoplay->add_option("--profile", args->profile,
                        "the kind of player the bot plays as (players.json: weak, average, strong; default: its "
                        "\"default\")");
+  // A sweep's worker plays on a copy thrown away after it: nothing of it need reach the device.
+  autoplay->add_flag("--scratch-copy", args->scratchCopy, "the data folder is a copy thrown away after the run")
+      ->group("");
   autoplay->callback([args, &exitCode] {
     std::uint32_t firstSeed = args->seed;
     std::uint32_t lastSeed = args->seed;
@@ -269,6 +303,23 @@ void RegisterAutoplayCommand(CLI::App& app, int& exitCode) {
                 << "'\n";
       exitCode = 2;
       return;
+    }
+    if (!args->shard.empty()) {
+      std::uint32_t part = 0;
+      std::uint32_t parts = 0;
+      if (!ParseShard(args->shard, part, parts)) {
+        std::cerr << "fieldops: --shard: expected K/N with 1 <= K <= N; found '" << args->shard << "'\n";
+        exitCode = 2;
+        return;
+      }
+      const std::uint64_t count = static_cast<std::uint64_t>(lastSeed) - firstSeed + 1;
+      if (parts > count) {
+        std::cerr << "fieldops: --shard: " << parts << " parts of " << count << (count == 1 ? " seed" : " seeds")
+                  << ": at most one part per seed\n";
+        exitCode = 2;
+        return;
+      }
+      ShardOf(firstSeed, lastSeed, part, parts);
     }
     if (static_cast<std::uint64_t>(lastSeed) - firstSeed + 1 > kMaxSweepSeeds) {
       std::cerr << "fieldops: --seeds: at most " << kMaxSweepSeeds << " seeds in one sweep\n";
@@ -351,6 +402,8 @@ void RegisterAutoplayCommand(CLI::App& app, int& exitCode) {
       return;
     }
 
+    // A sweep's worker plays on a copy thrown away after it: nothing of it need reach the device.
+    if (args->scratchCopy) Storage::SetFlushing(false);
     AutoplayOptions options;
     options.host.dataDir = args->dataDir;
     options.host.contentDir = args->contentDir;

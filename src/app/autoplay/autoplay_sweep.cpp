@@ -33,6 +33,27 @@ constexpr std::size_t kMaxWorkerOutput = 1 << 20;
 /// A worker's standard-error line longer than this is cut (the rest is dropped).
 constexpr std::size_t kMaxWorkerLine = 4096;
 constexpr int kPollMilliseconds = 200;
+/// How long a worker told to stop may take to save and end before it is killed.
+constexpr auto kStopGrace = std::chrono::milliseconds(1000);
+/// The signals that stop a sweep, and a worker.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
+/// Blocks the stop signals for its lifetime (they stay pending, then arrive).
+class StopSignalsBlocked {
+ public:
+  StopSignalsBlocked() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int number : kStopSignals) sigaddset(&set, number);
+    ::sigprocmask(SIG_BLOCK, &set, &saved_);
+  }
+  ~StopSignalsBlocked() { ::sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+  StopSignalsBlocked(const StopSignalsBlocked&) = delete;
+  StopSignalsBlocked& operator=(const StopSignalsBlocked&) = delete;
+
+ private:
+  sigset_t saved_;
+};
 
 /// One worker process: a seed being played.
 struct Worker {
@@ -110,7 +131,7 @@ Worker Start(const SweepOptions& options, const fs::path& root, std::uint32_t se
   w.records = w.folder / "missions.jsonl";
 
   std::vector<std::string> args = {"fieldops", "autoplay", "--data-dir", data.string(), "--seed", std::to_string(seed),
-                                   "--missions-out", w.records.string()};
+                                   "--missions-out", w.records.string(), "--scratch-copy"};
   args.insert(args.end(), options.workerArgs.begin(), options.workerArgs.end());
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
@@ -125,6 +146,9 @@ Worker Start(const SweepOptions& options, const fs::path& root, std::uint32_t se
     ::close(out[1]);
     throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
   }
+  // The exit signals stay blocked from the last look at the stop flag to the fork, so that one
+  // arriving in between is seen by the caller's next look instead of landing in the child's
+  // copy of this process's handler, where exec would lose it.
   const pid_t pid = ::fork();
   if (pid < 0) {
     const int code = errno;
@@ -132,7 +156,12 @@ Worker Start(const SweepOptions& options, const fs::path& root, std::uint32_t se
     throw std::runtime_error(std::string("cannot start a worker: ") + std::strerror(code));
   }
   if (pid == 0) {
-    // The child: only async-signal-safe calls until exec.
+    // The child: only async-signal-safe calls until exec. Until the worker installs handlers
+    // of its own a stop signal ends it, as it would any program.
+    for (const int number : kStopSignals) ::signal(number, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
     const int null = ::open("/dev/null", O_RDONLY);
     if (null >= 0) ::dup2(null, 0);
     ::dup2(out[1], 1);
@@ -167,6 +196,8 @@ class Sweep {
     const std::size_t jobs = static_cast<std::size_t>(std::max(1, options_.jobs));
     while (next <= last || !running_.empty()) {
       while (!stopping_ && running_.size() < jobs && next <= last) {
+        const StopSignalsBlocked blocked;
+        if (GameHost::signalled()) break;  // no worker starts after the signal
         try {
           running_.push_back(Start(options_, root.path(), static_cast<std::uint32_t>(next)));
         } catch (const std::exception& error) {
@@ -175,13 +206,24 @@ class Sweep {
         }
         ++next;
       }
+      if (GameHost::signalled() && !result_.interrupted) {
+        stopping_ = true;
+        result_.interrupted = true;
+        stopSent_ = std::chrono::steady_clock::now();
+        for (const Worker& w : running_) ::kill(w.pid, SIGTERM);
+      }
       if (stopping_ && next <= last) next = last + 1;  // nothing new once stopping
       if (running_.empty()) break;
       Poll();
-      if (GameHost::signalled() && !stopping_) {
-        stopping_ = true;
-        result_.interrupted = true;
-        for (const Worker& w : running_) ::kill(w.pid, SIGTERM);
+      if (result_.interrupted && !killed_ && std::chrono::steady_clock::now() - stopSent_ >= kStopGrace) {
+        // A worker that has not ended by now is not saving anything worth the wait: its copy is
+        // thrown away.
+        killed_ = true;
+        for (Worker& w : running_) {
+          ::kill(w.pid, SIGKILL);
+          CloseFd(w.outFd);
+          CloseFd(w.errFd);
+        }
       }
       Reap();
       MergeReady(false);
@@ -207,7 +249,8 @@ class Sweep {
       }
     }
     if (fds.empty()) return;
-    const int ready = ::poll(fds.data(), fds.size(), kPollMilliseconds);
+    // Told to stop, the sweep looks again soon: the grace period is short.
+    const int ready = ::poll(fds.data(), fds.size(), result_.interrupted ? 50 : kPollMilliseconds);
     if (ready <= 0) return;  // a timeout, or a signal (looked at by the caller)
     char buffer[65536];
     for (std::size_t k = 0; k < fds.size(); ++k) {
@@ -299,7 +342,9 @@ class Sweep {
 
   void Merge(std::uint32_t seed, const Finished& f) {
     const std::string who = "seed " + std::to_string(seed);
-    if (WIFSIGNALED(f.status)) {
+    if (WIFSIGNALED(f.status) && result_.interrupted) {
+      // Stopped with the sweep, before it could save its thrown-away copy: nothing is lost.
+    } else if (WIFSIGNALED(f.status)) {
       result_.failures.push_back(who + ": the worker was ended by signal " + std::to_string(WTERMSIG(f.status)));
     } else if (WIFEXITED(f.status) && WEXITSTATUS(f.status) != 0 && !(result_.interrupted && WEXITSTATUS(f.status) == 130)) {
       result_.failures.push_back(who + ": the worker exited with status " + std::to_string(WEXITSTATUS(f.status)));
@@ -353,6 +398,8 @@ class Sweep {
   std::uint64_t done_ = 0;
   std::uint64_t won_ = 0;
   bool stopping_ = false;
+  bool killed_ = false;
+  std::chrono::steady_clock::time_point stopSent_;
 };
 
 }  // namespace
