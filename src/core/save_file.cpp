@@ -203,8 +203,19 @@ bool SaveFile::CommitAll(std::span<const Entry> entries) {
   }
   Storage::ClearPendingSet();
   Storage::NoteSaveCompleted();
-  // The journal stays: it is the only flushed copy of this set until SettleCommits, and the
-  // next commit's journal replaces it whole.
+  // The files reach the device with one flush of their file system; only then may the journal,
+  // the one copy known to be there until now, go. Should that flush fail, it stays, and the next
+  // start writes the same set again.
+  if (!Storage::SettleUnflushed()) {
+    Debug::LogWarning(std::string(kJournalName) + ": kept, the files it holds could not be flushed");
+    return true;
+  }
+  try {
+    Storage::DeleteFile(journal);
+  } catch (const StorageError& e) {
+    // Harmless: the next start writes the same bytes again.
+    Debug::LogWarning(std::string(kJournalName) + ": not deleted: " + e.what());
+  }
   return true;
 }
 

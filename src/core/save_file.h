@@ -13,10 +13,8 @@
 // weapon file still has the weapon locked. The commit first writes a journal, "SaveJournal.file",
 // holding every file's new bytes (atomically, and flushed: it is whole or absent, and the
 // previous journal until it is in place), then writes the files one after another without
-// flushing them. The journal stays while the game runs: it is the one copy of the set known to
-// be on the device, so a commit costs one file and one folder flush whatever the number of
-// files. SettleCommits, at the end of a run, flushes the files and only then deletes the
-// journal. RecoverInterruptedCommit, run before the files are read, writes the files again from
+// flushing them, puts them all on the device with one flush of their file system, and only then
+// deletes the journal: three flushes a commit, whatever the number of files. RecoverInterruptedCommit, run before the files are read, writes the files again from
 // a journal that is still there. A start after a kill or a power cut at any point of a commit
 // therefore finds either the whole previous save or the whole new one.
 //

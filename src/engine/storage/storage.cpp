@@ -218,28 +218,16 @@ void Storage::WriteFileUnflushed(const std::filesystem::path& path, std::span<co
 
 bool Storage::SettleUnflushed() {
   std::vector<std::filesystem::path>& unflushed = Unflushed();
-  std::vector<std::filesystem::path> folders;
-  bool settled = true;
-  for (const std::filesystem::path& path : unflushed) {
-    Fd file;
-    // The name now holds the bytes written last; flushing them through any descriptor of the
-    // file puts them on the device. A file gone since is nothing to keep.
-    file.fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (file.fd < 0) {
-      if (errno != ENOENT) settled = false;
-      continue;
-    }
-    if (::fsync(file.fd) != 0) settled = false;
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
-  }
-  for (const std::filesystem::path& folder : folders) {
-    Fd dir;
-    dir.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir.fd < 0 || ::fsync(dir.fd) != 0) settled = false;
-  }
-  if (settled) unflushed.clear();
-  return settled;
+  if (unflushed.empty()) return true;
+  // One flush of the file system the files are on puts every one of them, and the folder, on the
+  // device: one call, however many files the set has.
+  const std::filesystem::path& first = unflushed.front();
+  const std::filesystem::path folder = first.has_parent_path() ? first.parent_path() : ".";
+  Fd dir;
+  dir.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir.fd < 0 || ::syncfs(dir.fd) != 0) return false;
+  unflushed.clear();
+  return true;
 }
 
 void Storage::SetFlushing(bool on) {

@@ -63,8 +63,8 @@ class Storage {
   /// holds, so that a crash before they reach the device costs nothing the journal cannot give
   /// back. The file is remembered until SettleUnflushed puts it on the device.
   static void WriteFileUnflushed(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
-  /// Flushes every file written unflushed since the last settle, then the folder. False when one
-  /// could not be flushed: the journal that holds them must then stay.
+  /// Flushes every file written unflushed since the last settle, and their folder, with one flush
+  /// of their file system. False when it failed: the journal that holds them must then stay.
   static bool SettleUnflushed();
   /// Off: nothing is flushed at all, not even by WriteFileAtomic (a folder thrown away after the
   /// run, as a sweep's copies are). On by default.
