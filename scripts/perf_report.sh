@@ -11,6 +11,8 @@
 #   REPS (default 5)            repetitions of each benchmark and of the campaign run
 #   CAMPAIGN_MISSIONS (200)     missions of the single-seed campaign
 #   SWEEP_SEEDS (60), SWEEP_MISSIONS (100)   the sweep figure; SWEEP_SKIP=1 skips it
+#   SWEEP_JOBS (the cores)      the sweep's jobs against one; fewer on a machine busy with other work,
+#                               whose goal is then 90% of that many
 #   JOBS (6)                    build jobs
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -110,7 +112,7 @@ fi
 if [ "${SWEEP_SKIP:-0}" != 1 ]; then
   # The sweep figure: the same seeds from a fresh game, once with one job and once with a job per
   # core; missions per second from the summaries' wall_seconds; the records compared.
-  cores=$(nproc)
+  cores=${SWEEP_JOBS:-$(nproc)}
   seeds=${SWEEP_SEEDS:-60}
   sweepMissions=${SWEEP_MISSIONS:-100}
   sweep() {
@@ -122,7 +124,7 @@ if [ "${SWEEP_SKIP:-0}" != 1 ]; then
   same=no
   cmp -s "$work/records-1.jsonl" "$work/records-$cores.jsonl" && same=yes
   python3 - "$cores" "$one" "$all" "$same" <<'PY'
-import json, sys
+import json, os, sys
 cores = int(sys.argv[1])
 one, every = json.loads(sys.argv[2]), json.loads(sys.argv[3])
 rate = lambda s: s["missions"] / s["wall_seconds"]
@@ -130,7 +132,9 @@ speedup = rate(every) / rate(one)
 print(f"\nautoplay sweep, {one['missions']} missions over {one.get('seeds', '?')} seeds:")
 print(f"  --jobs 1: {rate(one):8.1f} missions/s")
 print(f"  --jobs {cores}: {rate(every):8.1f} missions/s")
-print(f"  speed-up {speedup:.1f}x on {cores} cores (goal >= 13.5x {'met' if speedup >= 13.5 else 'MISSED'})")
+goal = 0.9 * cores  # 13.5x for 15 jobs on 15 cores
+print(f"  speed-up {speedup:.1f}x with {cores} jobs on {os.cpu_count()} cores"
+      f" (goal >= {goal:.1f}x {'met' if speedup >= goal else 'MISSED'})")
 print(f"  records byte-identical either way: {sys.argv[4]}")
 PY
 fi
