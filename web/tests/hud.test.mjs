@@ -167,10 +167,14 @@ await run('hud', async () => {
       return f.hud && f.hud.hits > hits && document.querySelector('#hud .hud-hitmarker.on') !== null;
     }, start.hud.hits, { timeout: 60000, polling: 20 });
     await shoot(page, shots, 'bot-01-hit-marker');
-    await page.waitForFunction(() => {
+    // The feed and the model are read together, while the mission with the kill runs: the bot
+    // may fall or win soon after, and a later frame belongs to an end screen or the next mission.
+    const killed = await (await page.waitForFunction(() => {
       const item = document.querySelector('#hud .hud-feed-item:not([hidden])');
-      return item !== null && /\+\d+/.test(item.textContent);
-    }, null, { timeout: 90000, polling: 50 });
+      const f = window.fieldops.lastFrame;
+      if (item === null || !/\+\d+/.test(item.textContent) || !f.hud || f.hud.outcome !== 'running' || f.hud.kills < 1) return false;
+      return { feed: item.textContent, hud: f.hud };
+    }, null, { timeout: 90000, polling: 50 })).jsonValue();
     await shoot(page, shots, 'bot-02-kill-feed');
     // Taking fire: the edge reddens on the side the shot came from.
     await page.waitForFunction(() => {
@@ -179,10 +183,9 @@ await run('hud', async () => {
       return f.hud && f.hud.hurt > 0 && mark !== null && !mark.hidden;
     }, null, { timeout: 90000, polling: 20 });
     await shoot(page, shots, 'bot-03-hurt');
-    const feed = await page.locator('#hud .hud-feed-item:not([hidden])').first().textContent();
-    const frame = await page.evaluate(() => window.fieldops.lastFrame);
-    check(frame.hud.kills >= 1 && frame.hud.coins >= 20, `a kill pays coins: ${JSON.stringify(frame.hud)}`);
-    console.log(`kill feed: "${feed}" with ${frame.hud.kills} kills, ${frame.hud.coins} coins`);
+    const paid = Number(/\+(\d+)/.exec(killed.feed)[1]);
+    check(killed.hud.coins >= 20 && paid <= killed.hud.coins, `a kill pays coins: "${killed.feed}" with ${JSON.stringify(killed.hud)}`);
+    console.log(`kill feed: "${killed.feed}" with ${killed.hud.kills} kills, ${killed.hud.coins} coins`);
     check(problems.length === 0, 'problems on the watching page:\n' + problems.join('\n'));
     await context.close();
   } finally {

@@ -28,11 +28,11 @@ const SIZES = [
   { name: 'phone-667x375', viewport: { width: 667, height: 375 }, touch: true },
 ];
 
-// Owner and screen pairs that must be clean; the rest are reported only. The menus' owner is
-// clean everywhere, the mission's screens included (their panels); the HUD's are counted.
-const MENU_SCREENS = ['consent', 'splash', 'daily-reward', 'reward-won', 'main-menu', 'settings', 'exit-question',
+// Owner and screen pairs that must be clean; the rest are reported only. Both owners are clean
+// everywhere: the menus on every screen, the mission's included (their panels), and the HUD.
+const SCREENS = ['consent', 'splash', 'daily-reward', 'reward-won', 'main-menu', 'settings', 'exit-question',
   'weapons', 'weapon-locked', 'grenades', 'map', 'levels', 'loading', 'mission', 'pause', 'end'];
-const STRICT = new Set(MENU_SCREENS.map((screen) => 'menus:' + screen));
+const STRICT = new Set(SCREENS.flatMap((screen) => ['menus:' + screen, 'hud:' + screen]));
 
 /// Runs in the page: every problem on the screen now, each { kind, owner, what }.
 function auditInPage(phone) {
