@@ -38,6 +38,17 @@ function layoutInPage(figures) {
   return { controls, hud, width: innerWidth, height: innerHeight };
 }
 
+/// Whether the page comes to show `selector` as `state` ('visible' or 'hidden') within a few
+/// seconds: it draws the model on its next picture, which a busy machine may hold back.
+async function comes(page, selector, state) {
+  try {
+    await page.locator(selector).first().waitFor({ state, timeout: 10000 });
+    return true;
+  } catch {
+    return false;
+  }
+}
+
 function overlap(a, b) {
   const w = Math.min(a[0] + a[2], b[0] + b[2]) - Math.max(a[0], b[0]);
   const h = Math.min(a[1] + a[3], b[1] + b[3]) - Math.max(a[1], b[1]);
@@ -62,7 +73,7 @@ await run('hud', async () => {
     }
     const slots = await page.locator('#hud .hud-slot:not([hidden])').allTextContents();
     check(slots.length >= 2 && slots[0].startsWith('1') && slots[1].startsWith('2'), `the weapon slots with their keys: ${slots}`);
-    check(await page.locator('#hud .hud-help').isVisible(), 'the key help shows in the first mission');
+    check(await comes(page, '#hud .hud-help', 'visible'), 'the key help shows in the first mission');
     // Each weapon comes back with its key.
     const hand = mission.hud.weapon.slot;
     await page.keyboard.press('Digit1');
@@ -91,7 +102,7 @@ await run('hud', async () => {
       await settle(page, 250);
     }
     await settle(page, 200);
-    check(await page.locator('#hud .hud-ammo.low').isVisible(), 'a low magazine shows red');
+    check(await comes(page, '#hud .hud-ammo.low', 'visible'), 'a low magazine shows red');
     const prompt = await page.locator('#hud .hud-prompt').textContent();
     check(/RELOAD/.test(prompt), `a low magazine asks for a reload: "${prompt}"`);
     await shoot(page, shots, 'desktop-1280x720-02-low-ammo');
@@ -101,8 +112,8 @@ await run('hud', async () => {
     await clickControl(page, 'Pause');
     await waitForFrame(page, (f) => f.hud && f.hud.paused, { what: 'the pause panel' });
     await settle(page, 300);
-    check(await page.evaluate(() => document.body.classList.contains('mission-panel')), 'the page marks a panel over the mission');
-    check(!(await page.locator('#hud').isVisible()), 'the HUD hides under the pause panel');
+    check(await comes(page, 'body.mission-panel', 'attached'), 'the page marks a panel over the mission');
+    check(await comes(page, '#hud', 'hidden'), 'the HUD hides under the pause panel');
     await shoot(page, shots, 'desktop-1280x720-04-paused');
     check(problems.length === 0, 'problems on the desktop page:\n' + problems.join('\n'));
     await context.close();
@@ -147,7 +158,7 @@ await run('hud', async () => {
       await clickControl(page, 'Pause');
       await waitForFrame(page, (f) => f.hud && f.hud.paused, { what: 'the pause panel' });
       await settle(page, 300);
-      check(!(await page.locator('#hud').isVisible()), 'the HUD hides under the pause panel');
+      check(await comes(page, '#hud', 'hidden'), 'the HUD hides under the pause panel');
       await shoot(page, shots, `${phone.name}-02-paused`);
       check(problems.length === 0, `problems on the ${phone.name} page:\n` + problems.join('\n'));
       await context.close();
