@@ -11,6 +11,8 @@
 // what flashes (a hit, a kill) is found from counters in the model that only rise, so a skipped
 // frame loses nothing.
 
+import { safeArea } from './safe_area.js';
+
 const MINIMAP_RANGE = 40;
 const FEED_SECONDS = 3;
 const HELP_SECONDS = 14;
@@ -322,13 +324,15 @@ export class HudView {
   /// kill feed under the pause row: both from the game's rectangles, so they follow its layout.
   placeByControls(model, touch) {
     const find = (name) => (model.controls || []).find((c) => c.name === name && c.rect);
-    const sx = model.screen && model.screen.width > 0 ? window.innerWidth / model.screen.width : 1;
-    const sy = model.screen && model.screen.height > 0 ? window.innerHeight / model.screen.height : 1;
+    // The game's rectangles are measured in the safe area, from its corner.
+    const safe = safeArea();
+    const sx = model.screen && model.screen.width > 0 ? safe.width / model.screen.width : 1;
+    const sy = model.screen && model.screen.height > 0 ? safe.height / model.screen.height : 1;
     const reload = touch ? find('Reload') : null;
     let ammo = '';
     if (reload) {
-      const right = window.innerWidth - (reload.rect[0] + reload.rect[2]) * sx;
-      const bottom = window.innerHeight - reload.rect[1] * sy + 6;
+      const right = window.innerWidth - safe.left - (reload.rect[0] + reload.rect[2]) * sx;
+      const bottom = window.innerHeight - safe.top - reload.rect[1] * sy + 6;
       ammo = `${Math.round(right)}px|${Math.round(bottom)}px`;
     }
     if (this.last.ammoAt !== ammo) {
@@ -337,10 +341,10 @@ export class HudView {
       this.ammo.style.right = right;
       this.ammo.style.bottom = bottom;
     }
-    let feedTop = 0;
+    let feedTop = safe.top;
     for (const name of ['Pause', 'EnableSettings', 'AutoFire']) {
       const c = find(name);
-      if (c && !c.covered_by && c.enabled) feedTop = Math.max(feedTop, (c.rect[1] + c.rect[3]) * sy);
+      if (c && !c.covered_by && c.enabled) feedTop = Math.max(feedTop, safe.top + (c.rect[1] + c.rect[3]) * sy);
     }
     this.style(this.feed, 'feed', 'top', `${Math.round(feedTop + 8)}px`);
   }
@@ -373,20 +377,21 @@ export class HudView {
   /// is there; then it goes just below the lowest of those, so it never hides a control.
   placeTop(model) {
     const width = window.innerWidth;
-    const scaleX = model.screen && model.screen.width > 0 ? width / model.screen.width : 1;
-    const scaleY = model.screen && model.screen.height > 0 ? window.innerHeight / model.screen.height : 1;
+    const safe = safeArea();
+    const scaleX = model.screen && model.screen.width > 0 ? safe.width / model.screen.width : 1;
+    const scaleY = model.screen && model.screen.height > 0 ? safe.height / model.screen.height : 1;
     const half = this.top.offsetWidth / 2 + 8;
     const left = width / 2 - half;
     const right = width / 2 + half;
-    let top = 8;
+    let top = 8 + safe.top;
     const height = this.top.offsetHeight;
     for (const control of model.controls || []) {
       if (!control.rect || control.kind === 'touch' || control.covered_by) continue;
       const [x, y, w, h] = control.rect;
-      const x0 = x * scaleX;
-      const x1 = (x + w) * scaleX;
-      const y0 = y * scaleY;
-      const y1 = (y + h) * scaleY;
+      const x0 = safe.left + x * scaleX;
+      const x1 = safe.left + (x + w) * scaleX;
+      const y0 = safe.top + y * scaleY;
+      const y1 = safe.top + (y + h) * scaleY;
       if (!(x1 > left && x0 < right && y0 < top + height + 8)) continue;
       // Only what the page draws counts (the desktop leaves the phone's buttons out).
       const drawn = document.querySelector(`#screen [data-key="${CSS.escape(control.key)}"]`);

@@ -7,6 +7,7 @@ import { DesktopInput } from './input.js';
 import { MissionGuard } from './hud_feel.js';
 import { HudView } from './hud_view.js';
 import { MenuView } from './menu_view.js';
+import { gamePoint, safeArea } from './safe_area.js';
 import { SoundPlayer } from './sound.js';
 
 const PROTOCOL_VERSION = 1;
@@ -67,7 +68,7 @@ const menu = new MenuView(document.getElementById('screen'), {
   setValue: (key, value) => connection.send({ type: 'set', key, value }),
   pointer: (phase, event) => {
     sound.unlock();
-    connection.send({ type: 'pointer', phase, id: pointerId(event), x: event.clientX, y: event.clientY });
+    connection.send({ type: 'pointer', phase, id: pointerId(event), ...gamePoint(event) });
   },
   touchDevice: () => state.touch,
   hiddenText: (text) => Boolean(state.model && state.model.hud) && HUD_TEXTS.has(text.name),
@@ -94,12 +95,14 @@ for (const phase of ['down', 'move', 'up', 'cancel']) {
     if (phase === 'down') canvas.setPointerCapture(event.pointerId);
     else if (phase === 'move' && !canvas.hasPointerCapture(event.pointerId)) return;
     sound.unlock();
-    connection.send({ type: 'pointer', phase, id: pointerId(event), x: event.clientX, y: event.clientY });
+    connection.send({ type: 'pointer', phase, id: pointerId(event), ...gamePoint(event) });
   });
 }
 
+/// What the game lays its buttons out in: the window without its notch and corners.
 function viewport() {
-  return { width: Math.round(window.innerWidth), height: Math.round(window.innerHeight) };
+  const safe = safeArea();
+  return { width: Math.round(safe.width), height: Math.round(safe.height) };
 }
 
 function showStatus(text) {

@@ -6,6 +6,8 @@
 
 /// The panels: popups and windows drawn centred over a dimmed backdrop. First match wins.
 const PANELS = [
+  // The mission's weapon list floats over the running mission: a panel with no dimmed backdrop.
+  [/^HUD\/WeaponInventory\//, 'inventory'],
   [/^ConsentCanvas\//, 'consent'],
   [/^DailyRewards\/RewardPanel\//, 'reward'],
   [/^DailyRewards\//, 'daily'],
@@ -52,7 +54,7 @@ const TEXT_HOMES = {
 /// A title for the panels whose game content has none; end screens carry their own.
 export const PANEL_TITLES = {
   daily: 'Daily rewards', reward: 'Reward', settings: 'Settings', exit: 'Quit', pause: 'Paused',
-  rate: 'Rate us', newmap: 'New map', extratime: 'Time is running out', novideo: 'No video', consent: 'Privacy',
+  inventory: 'Weapons', rate: 'Rate us', newmap: 'New map', extratime: 'Time is running out', novideo: 'No video', consent: 'Privacy',
 };
 
 export const SCREEN_TITLES = { weapons: 'Weapons', map: 'Select map', levels: 'Select level' };
@@ -132,6 +134,9 @@ export function slotOf(home, item, isText) {
   return 'body';
 }
 
+/// Panels over a mission that goes on under them: no backdrop dims or stops it.
+export const FLOATING = new Set(['inventory']);
+
 /// The primary action of a screen or panel: drawn in the accent colour.
 export const PRIMARY = new Set(['MainMenuPlay', 'Claim', 'Yes', 'ExitNo', 'Resume', 'Next', 'UNLOCKBYCOINS', 'UPGRADEWEAPON',
   'ADDGRENADES', 'RateYes', 'ModeChange', 'GetExtraTime', 'CloseReward', 'DisableSettings', 'CloseNoVideo']);
@@ -145,5 +150,5 @@ export const ICONS = {
   LevelBack: 'return-arrow', UPGRADEWEAPON: 'upgrade', UNLOCKBYCOINS: 'padlock-open', ADDGRENADES: 'grenade',
   Claim: 'present', CloseWindow: 'cancel', Resume: 'play-button', Restart: 'cycle', Home: 'house', Next: 'fast-forward-button',
   DoubleCoins: 'film-strip', GetExtraTime: 'film-strip', ExitYes: 'exit-door', RateYes: 'round-star', ModeChange: 'treasure-map',
-  Sound: 'speaker', Volume: 'speaker', Sensitivity: 'crosshair', Strafe: 'sprint',
+  GrenadeItem: 'grenade', 'InventoryItem(Clone)': 'crosshair', Sound: 'speaker', Volume: 'speaker', Sensitivity: 'crosshair', Strafe: 'sprint',
 };

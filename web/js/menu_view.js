@@ -5,8 +5,9 @@
 // game's layout gives it. Only what the model shows is in the document; elements are kept across
 // frames by control key so that focus and pointer state survive.
 
-import { DANGER, ICONS, PANEL_TITLES, PRIMARY, SCREEN_TITLES, homeOfControl, homeOfText, slotOf } from './menu_layout.js';
+import { DANGER, FLOATING, ICONS, PANEL_TITLES, PRIMARY, SCREEN_TITLES, homeOfControl, homeOfText, slotOf } from './menu_layout.js';
 import { sectionPicture, sectionTheme } from './menu_art.js';
+import { safeArea } from './safe_area.js';
 
 const SVG = 'http://www.w3.org/2000/svg';
 
@@ -72,7 +73,8 @@ const PANEL_TEMPLATE = `<h2 class="panel-title" data-slot="title"></h2><div clas
   `<div data-slot="stats" class="end-stats"></div><div data-slot="rows" class="rows"></div>` +
   `<div data-slot="links" class="links"></div><div data-slot="offer" class="offer"></div></div>` +
   `<div data-slot="page" class="page-controls"></div>` +
-  `<div data-slot="buttons" class="panel-buttons"></div><div data-slot="corner" class="corner"></div>`;
+  `<div data-slot="buttons" class="panel-buttons"></div><div data-slot="corner" class="corner"></div>` +
+  `<div data-slot="credits" class="credits"></div>`;
 
 const END_EMBLEMS = { won: 'trophy-cup', lost: 'death-skull', timeup: 'hourglass' };
 const STAT_BARS = { Damage: 'Damage', Force: 'Force', Range: 'Range', FireRate: 'FireRate' };
@@ -119,9 +121,11 @@ export class MenuView {
     this.last = null;
     this.chosenLevel = null;
     this.scrolledFor = null;
+    this.safe = { left: 0, top: 0 };
     // The page's own controls (full screen, the bot's watch mode) live in the settings and pause
-    // panels rather than over the game.
-    this.pageControls = ['fullscreen', 'watch'].map((id) => document.getElementById(id)).filter(Boolean);
+    // panels rather than over the game; the credits the icons' and fonts' licences ask for are at
+    // the foot of the settings.
+    this.pageControls = ['fullscreen', 'watch', 'credits'].map((id) => document.getElementById(id)).filter(Boolean);
   }
 
   hostPageControls() {
@@ -130,7 +134,7 @@ export class MenuView {
     const pause = open('pause');
     for (const el of this.pageControls) {
       const host = el.id === 'fullscreen' ? settings || pause : settings;
-      const parent = host ? host.slot('page') : document.body;
+      const parent = host ? host.slot(el.id === 'credits' ? 'credits' : 'page') : document.body;
       if (host && el.id === 'fullscreen' && !el.classList.contains('ui-button')) {
         el.classList.add('ui-button');
         const label = el.textContent;
@@ -189,8 +193,10 @@ export class MenuView {
     const placed = Boolean(model.screen && model.screen.width > 0 && model.screen.height > 0) &&
       placedControls.every((c) => c.rect && c.rect[2] > 0 && c.rect[3] > 0);
     this.root.classList.toggle('flow', !placed && placedControls.length > 0);
-    this.scaleX = placed ? window.innerWidth / model.screen.width : 1;
-    this.scaleY = placed ? window.innerHeight / model.screen.height : 1;
+    // The game's rectangles are measured in the safe area, from its corner.
+    this.safe = safeArea();
+    this.scaleX = placed ? this.safe.width / model.screen.width : 1;
+    this.scaleY = placed ? this.safe.height / model.screen.height : 1;
 
     let order = 0;
     controls.forEach((control, i) => {
@@ -265,7 +271,7 @@ export class MenuView {
         under = [...covered.keys()].filter((h) => h.startsWith('screen:')).some((h) => isCovered(h));
       } else {
         under = isCovered(home);
-        if (!under) panelOnTop = true;
+        if (!under && !FLOATING.has(container.name)) panelOnTop = true;
       }
       container.el.classList.toggle('covered', under);
       container.el.classList.toggle('buried', under && container.kind !== 'screen');
@@ -286,6 +292,7 @@ export class MenuView {
     this.root.classList.toggle('has-cover', controls.some((c) => c.covered_by));
     this.root.classList.toggle('has-panel', Boolean(this.scrim));
     document.body.dataset.menu = base || '';
+    document.body.classList.toggle('floating-panel', [...this.containers.values()].some((c) => FLOATING.has(c.name)));
   }
 
   /// The base screen showing: the one whose controls or texts are here.
@@ -563,6 +570,13 @@ export class MenuView {
         index += 1;
       }
     }
+    if (container.name === 'inventory') {
+      // The weapon in hand is marked in the list.
+      const hand = model.hud && model.hud.weapon ? model.hud.weapon.name : null;
+      for (const item of el.querySelectorAll('[data-control="InventoryItem(Clone)"]')) {
+        item.classList.toggle('in-hand', Boolean(hand) && item.dataset.label === hand);
+      }
+    }
     if (container.name === 'levels') {
       const tiles = [...el.querySelectorAll('.level-tile')];
       let newest = null;
@@ -586,8 +600,8 @@ export class MenuView {
   /// Puts an element at a model rectangle ([x, y, width, height], screen pixels, y down).
   place(el, rect) {
     const [x, y, width, height] = rect;
-    el.style.left = x * this.scaleX + 'px';
-    el.style.top = y * this.scaleY + 'px';
+    el.style.left = this.safe.left + x * this.scaleX + 'px';
+    el.style.top = this.safe.top + y * this.scaleY + 'px';
     el.style.width = width * this.scaleX + 'px';
     el.style.height = height * this.scaleY + 'px';
   }

@@ -1,12 +1,14 @@
 // The page's layout, checked from the elements' rectangles on every screen a first launch meets
 // (consent, the daily reward, the main menu, settings, the exit question, weapons, map, levels, a
-// mission, its pause panel and its end screen) at a desktop size and two phone sizes, the phones
+// mission, its pause panel, its end screen and its weapon list) at a desktop size and two phone sizes, the phones
 // with touch emulation. On each screen it finds:
 //   overlap  two shown controls or texts lying over one another,
 //   reach    a control outside the window and not inside a container that scrolls to it,
 //   cut      a text cut by its box (its glyphs run past a box that clips them),
 //   target   on a phone, a control smaller than 44x44 CSS px,
 //   small    a text under 12 px.
+// and on the main menu and the weapon screen whether the turntable backdrop shows behind them
+// with nothing opaque over the room they leave for it.
 // Problems are counted per screen and per owner: "menus" for the screens and panels, "hud" for
 // the mission's own widgets (everything of a mission that is not in a panel). Screens listed in
 // STRICT must have none; the others are reported. Screenshots of every screen at every size go to
@@ -31,7 +33,7 @@ const SIZES = [
 // Owner and screen pairs that must be clean; the rest are reported only. Both owners are clean
 // everywhere: the menus on every screen, the mission's included (their panels), and the HUD.
 const SCREENS = ['consent', 'splash', 'daily-reward', 'reward-won', 'main-menu', 'settings', 'exit-question',
-  'weapons', 'weapon-locked', 'grenades', 'map', 'levels', 'loading', 'mission', 'pause', 'end'];
+  'weapons', 'weapon-locked', 'grenades', 'map', 'levels', 'loading', 'mission', 'pause', 'end', 'inventory'];
 const STRICT = new Set(SCREENS.flatMap((screen) => ['menus:' + screen, 'hud:' + screen]));
 
 /// Runs in the page: every problem on the screen now, each { kind, owner, what }.
@@ -158,6 +160,43 @@ function auditInPage(phone) {
   return problems;
 }
 
+/// Runs in the page on the main menu and the weapon screen: whether the turntable backdrop shows
+/// in the room the screen leaves for it, with nothing opaque over the middle of that room.
+function backdropInPage(screenName) {
+  const canvas = document.getElementById('backdrop');
+  if (!canvas || getComputedStyle(canvas).visibility !== 'visible') return 'the backdrop is not shown';
+  const screen = document.querySelector(`#screen .menu-screen[data-screen="${screenName}"]`);
+  if (!screen) return `no ${screenName} screen`;
+  const box = (selector) => screen.querySelector(selector).getBoundingClientRect();
+  let x;
+  let y;
+  if (screenName === 'weapons') {
+    const space = box('.stage-space');
+    const stage = box('.stage');
+    x = space.left + space.width / 2;
+    y = stage.top + stage.height / 2;
+  } else {
+    const bar = box('.menu-bar');
+    const foot = box('.main-foot');
+    x = window.innerWidth / 2;
+    y = (bar.bottom + foot.top) / 2;
+  }
+  // Everything of the screens' layer paints over the backdrop (which takes no pointer, so the
+  // browser's hit test does not list it): what holds the point must let it through.
+  const over = [];
+  for (const el of [document.getElementById('screen'), ...document.querySelectorAll('#screen *')]) {
+    const r = el.getBoundingClientRect();
+    if (x < r.left || x > r.right || y < r.top || y > r.bottom) continue;
+    const s = getComputedStyle(el);
+    if (s.display === 'none' || s.visibility === 'hidden' || Number(s.opacity) === 0) continue;
+    const clear = s.backgroundImage === 'none' && /^rgba\(.*, 0\)$|^transparent$/.test(s.backgroundColor);
+    if (!clear) over.push(el.id || el.className || el.tagName);
+  }
+  const b = canvas.getBoundingClientRect();
+  if (x < b.left || x > b.right || y < b.top || y > b.bottom) return `the backdrop is not under ${Math.round(x)},${Math.round(y)}`;
+  return over.length ? `over the backdrop at ${Math.round(x)},${Math.round(y)}: ${over.join(', ')}` : null;
+}
+
 /// The game's content with a player who falls to the first hit, so a mission ends within seconds.
 function fragileContent() {
   const dir = mkdtempSync(path.join(tmpdir(), 'fieldops-layout-content-'));
@@ -183,6 +222,18 @@ async function walk(browser, size, shots, results, contentDir) {
       // Transitions end before the rectangles are read.
       await settle(page, 450);
       const found = await page.evaluate(auditInPage, size.touch);
+      // The weapon turns behind the main menu and the weapon screen (it comes with three.js,
+      // which loads after the first screen).
+      const behind = { 'main-menu': 'main', weapons: 'weapons', 'weapon-locked': 'weapons' }[screen];
+      if (behind) {
+        await page.waitForFunction(() => {
+          const canvas = document.getElementById('backdrop');
+          return canvas && getComputedStyle(canvas).visibility === 'visible';
+        }, null, { timeout: 30000, polling: 100 }).catch(() => {});
+        await settle(page, 200);
+        const hidden = await page.evaluate(backdropInPage, behind);
+        if (hidden) found.push({ kind: 'backdrop', owner: 'menus', what: hidden });
+      }
       index += 1;
       const file = `${String(index).padStart(2, '0')}-${screen}`;
       await shoot(page, shots, `${size.name}-${file}`);
@@ -258,6 +309,17 @@ async function walk(browser, size, shots, results, contentDir) {
       { what: 'the end screen', timeout: 20000 });
     await settle(page, 1500);
     await audit('end');
+    // The weapon list over a running mission: the same level again, the list opened at once
+    // (through the model, as the pause above), read while the fragile player still stands.
+    await clickControl(page, 'Restart');
+    await waitForFrame(page, (f) => f.hud && f.world && f.hud.outcome === 'running' && f.controls.some((c) => c.name === 'Inventory'),
+      { what: 'the mission again', timeout: 40000 });
+    await page.evaluate(() => {
+      const toggle = window.fieldops.lastFrame.controls.find((c) => c.name === 'Inventory');
+      window.fieldops.send({ type: 'set', key: toggle.key, value: 1 });
+    });
+    await waitForFrame(page, (f) => f.controls.some((c) => c.name === 'GrenadeItem' && !c.covered_by), { what: 'the weapon list' });
+    await audit('inventory');
     results.push({ size: size.name, screen: 'page', problems: problems.map((p) => ({ kind: 'page', owner: 'page', what: p })) });
   } finally {
     await context.server.stop();

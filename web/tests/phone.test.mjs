@@ -64,6 +64,61 @@ await run('phone', async () => {
     check(await page.locator('#fullscreen').isVisible(), 'a touch device has the fullscreen control in the pause panel');
     await shoot(page, shots, '05-paused');
     await clickControl(page, 'Resume');
+    await waitForFrame(page, (f) => f.hud && !f.hud.paused, { what: 'the mission resumed again' });
+
+    // A notch at each side and a home bar, as a phone held sideways has: the game lays its
+    // buttons out in what the insets leave, the page draws them there, the HUD's figures keep
+    // clear of the insets and a finger on the fire control still fires.
+    const inset = { left: 44, right: 44, bottom: 21 };
+    await page.evaluate((i) => {
+      const root = document.documentElement.style;
+      root.setProperty('--safe-left', `${i.left}px`);
+      root.setProperty('--safe-right', `${i.right}px`);
+      root.setProperty('--safe-bottom', `${i.bottom}px`);
+      window.dispatchEvent(new Event('resize'));
+    }, inset);
+    const safeWidth = 844 - inset.left - inset.right;
+    const safeHeight = 390 - inset.bottom;
+    const laidOut = await waitForFrame(page, (f) => f.hud && f.screen.width === 756 && f.screen.height === 369,
+      { what: 'the game laid out in the safe area' });
+    check(laidOut.screen.width === safeWidth && laidOut.screen.height === safeHeight, 'the safe area told to the game');
+    await settle(page, 400);
+    const drawn = await page.evaluate(() => [...document.querySelectorAll('#screen [data-key]')]
+      .filter((el) => el.offsetParent !== null && !el.classList.contains('covered'))
+      // The box as laid out, before a slant or a press changes how it is drawn.
+      .map((el) => ({ key: el.dataset.key, name: el.dataset.control, rect: [el.offsetLeft, el.offsetTop, el.offsetWidth, el.offsetHeight] })));
+    const model = await page.evaluate(() => window.fieldops.lastFrame);
+    const misplaced = [];
+    for (const c of drawn) {
+      const m = model.controls.find((x) => x.key === c.key);
+      if (!m || !m.rect) continue;
+      const want = [inset.left + m.rect[0], m.rect[1], m.rect[2], m.rect[3]];
+      if (want.some((v, i) => Math.abs(v - c.rect[i]) > 1)) misplaced.push(`${c.name} at ${c.rect.map(Math.round)}, wanted ${want.map(Math.round)}`);
+      if (c.name !== 'LookArea' && (c.rect[0] < inset.left - 0.5 || c.rect[0] + c.rect[2] > 844 - inset.right + 0.5 ||
+          c.rect[1] + c.rect[3] > safeHeight + 0.5)) misplaced.push(`${c.name} reaches into the insets`);
+    }
+    check(drawn.length > 5 && misplaced.length === 0, 'the controls in the safe area:\n' + misplaced.join('\n'));
+    const figures = await page.evaluate(() => ['.hud-minimap', '.hud-ammo', '.hud-health', '.hud-top'].map((s) => {
+      const r = document.querySelector('#hud ' + s).getBoundingClientRect();
+      return { s, left: r.left, right: r.right, bottom: r.bottom };
+    }));
+    for (const f of figures) {
+      check(f.left >= inset.left - 0.5 && f.right <= 844 - inset.right + 0.5 && f.bottom <= safeHeight + 0.5,
+        `the HUD's ${f.s} keeps clear of the insets: ${JSON.stringify(f)}`);
+    }
+    await shoot(page, shots, '06-safe-area');
+    const moved = await fire.boundingBox();
+    const shotsBefore = await page.evaluate(() => window.fieldops.lastFrame.hud.weapon);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart',
+      touchPoints: [{ x: moved.x + moved.width / 2, y: moved.y + moved.height / 2, id: 2 }] });
+    await settle(page, 700);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    // A shot takes a round from the magazine and the reserve together (a reload only moves them).
+    const fired = await (await page.waitForFunction((total) => {
+      const f = window.fieldops.lastFrame;
+      return f.hud && f.hud.weapon.ammo + f.hud.weapon.reserve < total ? f.hud.weapon : false;
+    }, shotsBefore.ammo + shotsBefore.reserve, { timeout: 15000, polling: 50 })).jsonValue();
+    console.log(`the fire control in the safe area fired: ${JSON.stringify(shotsBefore)} -> ${JSON.stringify(fired)}`);
     check(problems.length === 0, 'problems on the page:\n' + problems.join('\n'));
   } finally {
     await browser.close();

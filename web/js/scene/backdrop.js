@@ -17,6 +17,11 @@ const TURN_DEGREES_PER_SECOND = 10;
 const DRAG_DEGREES_PER_PIXEL = 0.4;
 const MODEL_SPAN = 1.6;
 const MOST_ENLARGED = 4.2;
+/// The turntable's width with its rim, and the height of table and weapon together (world units).
+const TABLE_SPAN = 2.35;
+const SET_HEIGHT = 1.7;
+/// The camera comes no nearer than this: on a large window the set does not swell.
+const NEAREST = 5;
 
 let view = null;
 let lastWeapon = null;
@@ -28,9 +33,10 @@ const BACKGROUND_FRAGMENT = `
 uniform vec3 centre;
 uniform vec3 edge;
 uniform vec3 glow;
+uniform vec2 focus;
 varying vec2 vUv;
 void main() {
-  vec2 p = vUv - vec2(0.5, 0.56);
+  vec2 p = vUv - focus;
   float d = length(p * vec2(1.6, 1.0));
   vec3 colour = mix(centre, edge, smoothstep(0.0, 0.75, d));
   colour += glow * exp(-d * d * 18.0) * 0.35;
@@ -80,12 +86,15 @@ class Backdrop {
         centre: { value: new THREE.Color(0x2c3626) },
         edge: { value: new THREE.Color(STUDIO.background) },
         glow: { value: new THREE.Color(STUDIO.rim) },
+        // Where the light pools, in the window's 0..1 (y up): over the turntable.
+        focus: { value: new THREE.Vector2(0.5, 0.56) },
       },
       vertexShader: BACKGROUND_VERTEX,
       fragmentShader: BACKGROUND_FRAGMENT,
       depthWrite: false,
     }));
     background.frustumCulled = false;
+    this.focus = background.material.uniforms.focus.value;
     background.renderOrder = -1;
     this.scene.add(background);
 
@@ -119,6 +128,7 @@ class Backdrop {
     this.shown = false;
     this.last = performance.now();
     this.dragX = null;
+    this.area = null;
     this.tick = () => this.frame();
     window.addEventListener('resize', () => this.resize());
     window.addEventListener('pointerdown', (event) => {
@@ -138,8 +148,31 @@ class Backdrop {
     const height = window.innerHeight;
     this.renderer.setSize(width, height, false);
     this.camera.aspect = width / Math.max(1, height);
-    // A narrow screen steps back, so the whole weapon stays in view.
-    this.camera.position.z = this.camera.aspect < 1.4 ? 6.5 : 5;
+    this.frameArea(this.area);
+  }
+
+  /// Puts the turntable in the middle of `area` (the part of the window the screen leaves free,
+  /// in CSS px) and steps the camera back until table and weapon fit in it; the whole window
+  /// when there is none.
+  frameArea(area) {
+    const width = window.innerWidth;
+    const height = Math.max(1, window.innerHeight);
+    const key = area ? [area.left, area.top, area.width, area.height, width, height].map(Math.round).join(',') : `${width},${height}`;
+    this.area = area;
+    if (key === this.framed) return;
+    this.framed = key;
+    const free = area && area.width > 40 && area.height > 40 ? area : { left: 0, top: 0, width, height };
+    // Pixels one world unit spans at distance 1: the table (with its rim) is TABLE_SPAN wide,
+    // table and raised weapon together SET_HEIGHT high.
+    const perUnit = height / (2 * Math.tan(THREE.MathUtils.degToRad(this.camera.fov / 2)));
+    const distance = Math.max(NEAREST, (TABLE_SPAN * perUnit) / (free.width * 0.96), (SET_HEIGHT * perUnit) / (free.height * 0.9));
+    this.camera.position.set(0, 0.9, distance);
+    this.camera.lookAt(0, 0.4, 0);
+    const dx = free.left + free.width / 2 - width / 2;
+    const dy = free.top + free.height / 2 - height / 2;
+    this.focus.set(0.5 + dx / width, 0.56 - dy / height);
+    if (Math.abs(dx) < 1 && Math.abs(dy) < 1) this.camera.clearViewOffset();
+    else this.camera.setViewOffset(width, height, -dx, -dy, width, height);
     this.camera.updateProjectionMatrix();
   }
 
@@ -220,4 +253,26 @@ export function follow(model) {
     if (text && text.text) lastWeapon = text.text;
   }
   show(lastWeapon);
+  view.frameArea(freeArea(weaponScreen));
+}
+
+/// Where the screen leaves room for the weapon: between the arrows on the weapon screen, between
+/// the top bar and the buttons at the foot on the main menu.
+function freeArea(weaponScreen) {
+  const screen = document.querySelector(`#screen .menu-screen[data-screen="${weaponScreen ? 'weapons' : 'main'}"]`);
+  if (!screen) return null;
+  const box = (selector) => {
+    const el = screen.querySelector(selector);
+    return el ? el.getBoundingClientRect() : null;
+  };
+  if (weaponScreen) {
+    // Across between the arrows, down the stage's whole height.
+    const space = box('.stage-space');
+    const stage = box('.stage');
+    return space && stage ? { left: space.left, top: stage.top, width: space.width, height: stage.height } : null;
+  }
+  const bar = box('.menu-bar');
+  const foot = box('.main-foot');
+  if (!bar || !foot) return null;
+  return { left: 0, top: bar.bottom, width: window.innerWidth, height: foot.top - bar.bottom };
 }
