@@ -20,13 +20,37 @@ export function openTransport(handlers) {
 
 // The WebSocket to the game, reopened after a drop. What the page says while the connection is
 // down is dropped: the game keeps its state, and the page reports its size again on reopening.
+//
+// The game sends about 31 frames a second; a phone may draw fewer pictures than that. A frame
+// that carries only the mission part (the page's screen part is still current) is superseded by
+// the next one: it is held unread, and only the newest is read, when the page draws its next
+// picture (flush()). Nothing is lost by that: sounds carry sequence numbers, the HUD's counters
+// only rise, and of a frame with shots or blasts in it (they are that frame's alone) those are
+// read and handed on (onEvents) before it is passed over. Every other message is read at once,
+// after any frame held before it, so the order stays as sent.
+
+// The start of a frame without the screen part, as the game writes it. Anything else is read
+// at once, so a different spelling costs only time.
+const MISSION_ONLY = /^\{"type":"frame","seq":\d+,"mission":/;
+// A held frame is read by then even when no picture comes (a hidden page draws none).
+const HELD_MS = 200;
+// How a frame without shots and blasts ends, as the game writes it (the world last, and those
+// last in it).
+const QUIET_END = '"shots":[],"blasts":[]}}}';
+
 export class Connection {
-  constructor({ onMessage, onOpen, onState }) {
+  constructor({ onMessage, onOpen, onState, onEvents }) {
     this.onMessage = onMessage;
+    this.onEvents = onEvents;
     this.onOpen = onOpen;
     this.onState = onState;
     this.socket = null;
     this.retry = 250;
+    // Milliseconds spent reading and handling messages since the page last took the figure: part
+    // of the next picture's cost.
+    this.busy = 0;
+    this.held = null;
+    this.heldTimer = null;
     this.open();
   }
 
@@ -44,20 +68,84 @@ export class Connection {
       this.onOpen();
     });
     socket.addEventListener('message', (event) => {
-      let message;
-      try {
-        message = JSON.parse(event.data);
-      } catch {
-        return;
+      if (this.socket !== socket) return;
+      const started = performance.now();
+      const data = event.data;
+      if (typeof data === 'string' && MISSION_ONLY.test(data)) {
+        if (this.held !== null && !this.held.endsWith(QUIET_END)) this.passOver(this.held);
+        this.held = data;
+        if (this.heldTimer === null) this.heldTimer = setTimeout(() => this.flush(), HELD_MS);
+      } else {
+        this.readHeld();
+        this.read(data);
       }
-      this.onMessage(message);
+      this.busy += performance.now() - started;
     });
     socket.addEventListener('close', () => {
       if (this.socket !== socket) return;
+      this.dropHeld();
       this.onState('closed');
       setTimeout(() => this.open(), this.retry);
       this.retry = Math.min(this.retry * 2, 4000);
     });
+  }
+
+  /// Reads the frame held back, if any: called before each picture.
+  flush() {
+    if (this.held === null) return;
+    const started = performance.now();
+    this.readHeld();
+    this.busy += performance.now() - started;
+  }
+
+  readHeld() {
+    const data = this.held;
+    this.dropHeld();
+    if (data !== null) this.read(data);
+  }
+
+  dropHeld() {
+    this.held = null;
+    if (this.heldTimer !== null) {
+      clearTimeout(this.heldTimer);
+      this.heldTimer = null;
+    }
+  }
+
+  /// A held frame passed over for a newer one: only its shots and blasts are read, from the end
+  /// of the frame where the game writes them; a frame that does not end so is read whole.
+  passOver(data) {
+    const at = data.lastIndexOf(',"shots":');
+    if (at > 0 && this.onEvents) {
+      let events = null;
+      try {
+        events = JSON.parse('{' + data.slice(at + 1, data.length - 2));
+      } catch {
+        events = null;
+      }
+      if (events && Array.isArray(events.shots) && Array.isArray(events.blasts)) {
+        this.onEvents(events);
+        return;
+      }
+    }
+    this.read(data);
+  }
+
+  read(data) {
+    let message;
+    try {
+      message = JSON.parse(data);
+    } catch {
+      return;
+    }
+    this.onMessage(message);
+  }
+
+  /// The handling time gathered since the last call, and a fresh count.
+  takeBusy() {
+    const busy = this.busy;
+    this.busy = 0;
+    return busy;
   }
 
   get isOpen() {

@@ -10,8 +10,13 @@
 // None of it is a control: the pointer goes through to the view. It follows the model only;
 // what flashes (a hit, a kill) is found from counters in the model that only rise, so a skipped
 // frame loses nothing.
+//
+// It runs with every model frame, on a phone's CPU: the document is written only where a value
+// changed, and read (a size, a button's place) only when what it depends on changed, so a frame
+// forces no layout.
 
 import { safeArea } from './safe_area.js';
+import { viewport } from './viewport.js';
 
 const MINIMAP_RANGE = 40;
 const FEED_SECONDS = 3;
@@ -114,7 +119,7 @@ export class HudView {
   show(on) {
     if (this.shown && !on) this.reset();
     this.shown = on;
-    this.root.hidden = !on;
+    if (this.root.hidden === on) this.root.hidden = !on;
   }
 
   /// Out of a mission: the next one starts with no flashes, no feed and fresh counters.
@@ -132,20 +137,25 @@ export class HudView {
     }
   }
 
-  toggle(node, key, className, on) {
-    const id = key + ':' + className;
+  /// `id` names the node and the class together.
+  toggle(node, id, className, on) {
     if (this.last[id] !== on) {
       node.classList.toggle(className, on);
       this.last[id] = on;
     }
   }
 
-  style(node, key, property, value) {
-    const id = key + ':' + property;
+  /// `id` names the node and the property together.
+  style(node, id, property, value) {
     if (this.last[id] !== value) {
       node.style.setProperty(property, value);
       this.last[id] = value;
     }
+  }
+
+  /// Shows or hides a node the HUD keeps for reuse, writing only a change.
+  showNode(node, on) {
+    if (node.hidden === on) node.hidden = !on;
   }
 
   update(model, mission) {
@@ -153,23 +163,31 @@ export class HudView {
     const world = model.world;
     const now = this.now();
     const touch = this.touch();
-    this.toggle(this.root, 'root', 'touch', touch);
+    this.toggle(this.root, 'root:touch', 'touch', touch);
     this.events(hud, now);
 
     this.set(this.clock, 'clock', clock(hud.time_left));
-    this.toggle(this.clock, 'clock', 'low', hud.time_left <= 30);
+    this.toggle(this.clock, 'clock:low', 'low', hud.time_left <= 30);
     this.set(this.kills, 'kills', String(hud.kills));
     this.set(this.enemies, 'enemies', String(hud.enemies_left));
     this.set(this.level, 'level', `${hud.section}-${hud.level}`);
     this.placeTop(model);
 
     const health = hud.max_health > 0 ? Math.max(0, Math.min(1, hud.health / hud.max_health)) : 0;
-    this.style(this.healthFill, 'health', 'width', `${(health * 100).toFixed(1)}%`);
-    this.toggle(this.health, 'health', 'low', health < 0.3);
+    const healthWidth = Math.round(health * 1000);
+    if (this.last.healthWidth !== healthWidth) {
+      this.last.healthWidth = healthWidth;
+      this.healthFill.style.width = `${healthWidth / 10}%`;
+    }
+    this.toggle(this.health, 'health:low', 'low', health < 0.3);
     this.set(this.healthText, 'healthText', String(Math.max(0, Math.ceil(hud.health))));
     // The edge reddens as health goes, and flares for a moment with each hit taken.
     const flare = Math.max(0, 1 - (now - this.flash.hurt) / 0.6);
-    this.style(this.damage, 'damage', 'opacity', (Math.min(1, (1 - health) * 0.8 + flare * 0.6)).toFixed(2));
+    const damage = Math.round(Math.min(1, (1 - health) * 0.8 + flare * 0.6) * 100);
+    if (this.last.damage !== damage) {
+      this.last.damage = damage;
+      this.damage.style.opacity = String(damage / 100);
+    }
     this.drawHurtMarks(hud, now);
 
     const weapon = hud.weapon;
@@ -178,23 +196,27 @@ export class HudView {
     this.set(this.weaponName, 'weaponName', weapon.name || weaponLabel({ slot: weapon.slot, picture: '' }));
     this.set(this.clip, 'clip', String(weapon.ammo));
     this.set(this.reserve, 'reserve', `/ ${weapon.reserve}`);
-    this.toggle(this.ammo, 'ammo', 'low', low && !weapon.reloading);
+    this.toggle(this.ammo, 'ammo:low', 'low', low && !weapon.reloading);
     let prompt = '';
     if (empty) prompt = 'NO AMMO';
     else if (low && !weapon.reloading && weapon.reserve > 0) prompt = touch ? 'TAP RELOAD' : 'R  RELOAD';
     this.set(this.prompt, 'prompt', prompt);
     this.set(this.grenades, 'grenades', String(hud.grenades));
 
-    this.toggle(this.reload, 'reload', 'on', Boolean(weapon.reloading));
-    this.style(this.reloadFill, 'reloadFill', 'width', `${Math.round((weapon.reload_progress || 0) * 100)}%`);
+    this.toggle(this.reload, 'reload:on', 'on', Boolean(weapon.reloading));
+    const reloaded = Math.round((weapon.reload_progress || 0) * 100);
+    if (this.last.reloaded !== reloaded) {
+      this.last.reloaded = reloaded;
+      this.reloadFill.style.width = `${reloaded}%`;
+    }
 
-    this.toggle(this.crosshair, 'cross', 'zoomed', Boolean(hud.zoomed));
-    this.toggle(this.scope, 'scope', 'on', Boolean(hud.zoomed));
-    this.toggle(this.crosshair, 'cross', 'kick', now - this.flash.shot < 0.12);
+    this.toggle(this.crosshair, 'cross:zoomed', 'zoomed', Boolean(hud.zoomed));
+    this.toggle(this.scope, 'scope:on', 'on', Boolean(hud.zoomed));
+    this.toggle(this.crosshair, 'cross:kick', 'kick', now - this.flash.shot < 0.12);
     const hitAge = now - Math.max(this.flash.hit, this.flash.head);
-    this.toggle(this.hitMarker, 'hit', 'on', hitAge < 0.22);
-    this.toggle(this.hitMarker, 'hit', 'head', now - this.flash.head < 0.22);
-    this.toggle(this.callout, 'callout', 'on', now - this.flash.head < 1.2);
+    this.toggle(this.hitMarker, 'hit:on', 'on', hitAge < 0.22);
+    this.toggle(this.hitMarker, 'hit:head', 'head', now - this.flash.head < 0.22);
+    this.toggle(this.callout, 'callout:on', 'on', now - this.flash.head < 1.2);
     this.set(this.callout, 'calloutText', 'HEADSHOT');
     // The end screens and the pause panel are the game's own; only a fall needs saying here.
     this.set(this.state, 'state', hud.dead && hud.outcome === 'running' ? 'YOU ARE DOWN' : '');
@@ -202,9 +224,9 @@ export class HudView {
     this.drawFeed(now);
     this.drawSlots(model, touch);
     this.placeByControls(model, touch);
-    this.decorateControls(hud, touch, low);
+    this.decorateControls(model, touch, low);
     const showHelp = !touch && now < this.helpUntil;
-    this.toggle(this.help, 'help', 'on', showHelp);
+    this.toggle(this.help, 'help:on', 'on', showHelp);
     this.drawMinimap(world);
     this.drawIndicators(world, mission);
   }
@@ -220,9 +242,9 @@ export class HudView {
       seen = null;
     }
     const ammo = hud.weapon.ammo + hud.weapon.reserve;
-    this.seen = { hits: hud.hits, heads: hud.headshots, kills: hud.kills, hurt: hud.hurt, coins: hud.coins,
-      ammo, slot: hud.weapon.slot };
     if (!seen) {
+      this.seen = { hits: hud.hits, heads: hud.headshots, kills: hud.kills, hurt: hud.hurt, coins: hud.coins,
+        ammo, slot: hud.weapon.slot };
       // A mission's first model: the key help, once per browser.
       if (!this.touch() && !localStorage.getItem(HELP_SEEN_KEY)) {
         this.helpUntil = now + HELP_SECONDS;
@@ -234,6 +256,21 @@ export class HudView {
       }
       return;
     }
+    // The counters as of the frame before, before `seen` takes this one's.
+    const before = this.before || (this.before = {});
+    Object.assign(before, seen);
+    seen.hits = hud.hits;
+    seen.heads = hud.headshots;
+    seen.kills = hud.kills;
+    seen.hurt = hud.hurt;
+    seen.coins = hud.coins;
+    seen.ammo = ammo;
+    seen.slot = hud.weapon.slot;
+    this.rose(hud, before, ammo, now);
+  }
+
+  /// The flashes and the feed's entries for what rose since `seen`.
+  rose(hud, seen, ammo, now) {
     if (hud.hits > seen.hits) this.flash.hit = now;
     if (hud.headshots > seen.heads) this.flash.head = now;
     if (hud.hurt > seen.hurt) {
@@ -275,8 +312,13 @@ export class HudView {
       const age = now - item.at;
       const on = age <= FEED_SECONDS && shown < 3;
       if (on) shown += 1;
-      item.node.hidden = !on;
-      if (on) item.node.style.opacity = age > FEED_SECONDS - 0.5 ? ((FEED_SECONDS - age) / 0.5).toFixed(2) : '1';
+      this.showNode(item.node, on);
+      if (!on) continue;
+      const opacity = age > FEED_SECONDS - 0.5 ? ((FEED_SECONDS - age) / 0.5).toFixed(2) : '1';
+      if (item.opacity !== opacity) {
+        item.opacity = opacity;
+        item.node.style.opacity = opacity;
+      }
     }
   }
 
@@ -289,10 +331,18 @@ export class HudView {
     }
     const age = from ? now - from.at : Infinity;
     const on = age < 1.2;
-    mark.hidden = !on;
+    this.showNode(mark, on);
     if (on) {
-      mark.style.transform = `translate(-50%, -50%) rotate(${from.bearing.toFixed(0)}deg)`;
-      mark.style.opacity = (1 - age / 1.2).toFixed(2);
+      const bearing = Math.round(from.bearing);
+      if (mark.bearing !== bearing) {
+        mark.bearing = bearing;
+        mark.style.transform = `translate(-50%, -50%) rotate(${bearing}deg)`;
+      }
+      const opacity = Math.round((1 - age / 1.2) * 100);
+      if (mark.opacity !== opacity) {
+        mark.opacity = opacity;
+        mark.style.opacity = String(opacity / 100);
+      }
     }
   }
 
@@ -323,6 +373,13 @@ export class HudView {
   /// On a phone the ammunition sits by the fire button, over the reload button's arc, and the
   /// kill feed under the pause row: both from the game's rectangles, so they follow its layout.
   placeByControls(model, touch) {
+    const at = this.placedFor || (this.placedFor = {});
+    if (at.controls === model.controls && at.touch === touch && at.width === viewport.width &&
+        at.height === viewport.height) return;
+    at.controls = model.controls;
+    at.touch = touch;
+    at.width = viewport.width;
+    at.height = viewport.height;
     const find = (name) => (model.controls || []).find((c) => c.name === name && c.rect);
     // The game's rectangles are measured in the safe area, from its corner.
     const safe = safeArea();
@@ -331,8 +388,8 @@ export class HudView {
     const reload = touch ? find('Reload') : null;
     let ammo = '';
     if (reload) {
-      const right = window.innerWidth - safe.left - (reload.rect[0] + reload.rect[2]) * sx;
-      const bottom = window.innerHeight - safe.top - reload.rect[1] * sy + 6;
+      const right = viewport.width - safe.left - (reload.rect[0] + reload.rect[2]) * sx;
+      const bottom = viewport.height - safe.top - reload.rect[1] * sy + 6;
       ammo = `${Math.round(right)}px|${Math.round(bottom)}px`;
     }
     if (this.last.ammoAt !== ammo) {
@@ -346,37 +403,73 @@ export class HudView {
       const c = find(name);
       if (c && !c.covered_by && c.enabled) feedTop = Math.max(feedTop, safe.top + (c.rect[1] + c.rect[3]) * sy);
     }
-    this.style(this.feed, 'feed', 'top', `${Math.round(feedTop + 8)}px`);
+    this.style(this.feed, 'feed:top', 'top', `${Math.round(feedTop + 8)}px`);
   }
 
   /// The game's own buttons carry figures of the HUD on a phone: the grenade count on the grenade
   /// button, the reload's progress round the reload button (red when it is wanted).
-  decorateControls(hud, touch, low) {
+  decorateControls(model, touch, low) {
     if (!touch) return;
-    const screen = document.getElementById('screen');
+    const hud = model.hud;
+    const buttons = this.buttonsOf(model);
     for (const name of ['BackupWeapon', 'SecondaryWeapon']) {
-      const button = screen.querySelector(`[data-control="${name}"]`);
-      const slot = (hud.slots || []).find((s) => s.control === name);
-      const label = slot ? weaponLabel(slot) : '';
-      if (button && button.dataset.weapon !== label) button.dataset.weapon = label;
+      const button = buttons[name];
+      if (!button) continue;
+      let label = '';
+      for (const slot of hud.slots || []) {
+        if (slot.control === name) {
+          label = weaponLabel(slot);
+          break;
+        }
+      }
+      if (button.dataset.weapon !== label) button.dataset.weapon = label;
     }
-    const grenade = screen.querySelector('[data-control="Grenade"]');
+    const grenade = buttons.Grenade;
     if (grenade && grenade.dataset.count !== String(hud.grenades)) grenade.dataset.count = String(hud.grenades);
-    const reload = screen.querySelector('[data-control="Reload"]');
+    const reload = buttons.Reload;
     if (reload) {
       const progress = hud.weapon.reloading ? String(Math.round((hud.weapon.reload_progress || 0) * 100)) : '';
       if (reload.dataset.progress !== progress) {
         reload.dataset.progress = progress;
         reload.style.setProperty('--progress', `${progress || 0}%`);
       }
-      reload.classList.toggle('wanted', low && !hud.weapon.reloading && hud.weapon.reserve > 0);
+      const wanted = low && !hud.weapon.reloading && hud.weapon.reserve > 0;
+      if (reload.classList.contains('wanted') !== wanted) reload.classList.toggle('wanted', wanted);
     }
+  }
+
+  /// The menus' buttons the HUD writes on, looked up again only when the screen changed.
+  buttonsOf(model) {
+    const cache = this.buttons || (this.buttons = { controls: null, found: {} });
+    const found = cache.found;
+    let stale = cache.controls !== model.controls;
+    for (const name in found) if (found[name] && !found[name].isConnected) stale = true;
+    if (stale) {
+      cache.controls = model.controls;
+      const screen = document.getElementById('screen');
+      for (const name of ['BackupWeapon', 'SecondaryWeapon', 'Grenade', 'Reload']) {
+        found[name] = screen.querySelector(`[data-control="${name}"]`);
+      }
+    }
+    return found;
   }
 
   /// The strip sits at the top centre unless one of the game's shown controls (pause, settings)
   /// is there; then it goes just below the lowest of those, so it never hides a control.
   placeTop(model) {
-    const width = window.innerWidth;
+    // Where it goes changes only with the screen's controls, the window and the strip's own size,
+    // which follows the lengths of its texts: only then is the document read (and laid out).
+    const last = this.last;
+    const shape = last.clock.length + last.kills.length * 100 + last.enemies.length * 10000 + last.level.length * 1000000;
+    const at = this.topFor || (this.topFor = {});
+    if (at.controls === model.controls && at.shape === shape && at.width === viewport.width &&
+        at.height === viewport.height) return;
+    at.controls = model.controls;
+    at.shape = shape;
+    at.width = viewport.width;
+    at.height = viewport.height;
+    const width = viewport.width;
+    // The game's rectangles are measured in the safe area, from its corner.
     const safe = safeArea();
     const scaleX = model.screen && model.screen.width > 0 ? safe.width / model.screen.width : 1;
     const scaleY = model.screen && model.screen.height > 0 ? safe.height / model.screen.height : 1;
@@ -404,69 +497,96 @@ export class HudView {
     }
   }
 
+  /// A layer of the minimap that never changes, drawn once.
+  minimapLayer(paint) {
+    const layer = document.createElement('canvas');
+    layer.width = this.minimap.width;
+    layer.height = this.minimap.height;
+    paint(layer.getContext('2d'), layer.width / 2);
+    return layer;
+  }
+
   drawMinimap(world) {
+    if (!this.minimapBack) {
+      this.minimapBack = this.minimapLayer((g, half) => {
+        g.fillStyle = 'rgba(13, 17, 21, 0.62)';
+        g.beginPath();
+        g.arc(half, half, half - 2, 0, Math.PI * 2);
+        g.fill();
+        g.strokeStyle = 'rgba(143, 163, 181, 0.35)';
+        g.lineWidth = 1;
+        for (const r of [0.33, 0.66]) {
+          g.beginPath();
+          g.arc(half, half, (half - 6) * r, 0, Math.PI * 2);
+          g.stroke();
+        }
+        // The view's cone ahead.
+        g.fillStyle = 'rgba(238, 242, 245, 0.08)';
+        g.beginPath();
+        g.moveTo(half, half);
+        g.arc(half, half, half - 6, -Math.PI / 2 - 0.6, -Math.PI / 2 + 0.6);
+        g.fill();
+      });
+      this.minimapFront = this.minimapLayer((g, half) => {
+        g.strokeStyle = 'rgba(143, 163, 181, 0.8)';
+        g.lineWidth = 2;
+        g.beginPath();
+        g.arc(half, half, half - 2, 0, Math.PI * 2);
+        g.stroke();
+        g.fillStyle = '#eef2f5';
+        g.beginPath();
+        g.moveTo(half, half - 8);
+        g.lineTo(half - 6, half + 6);
+        g.lineTo(half, half + 3);
+        g.lineTo(half + 6, half + 6);
+        g.fill();
+      });
+    }
     const g = this.minimapContext;
     const size = this.minimap.width;
     const half = size / 2;
     const scale = (half - 6) / MINIMAP_RANGE;
     g.clearRect(0, 0, size, size);
-    g.fillStyle = 'rgba(13, 17, 21, 0.62)';
-    g.beginPath();
-    g.arc(half, half, half - 2, 0, Math.PI * 2);
-    g.fill();
-    g.strokeStyle = 'rgba(143, 163, 181, 0.35)';
-    g.lineWidth = 1;
-    for (const r of [0.33, 0.66]) {
+    g.drawImage(this.minimapBack, 0, 0);
+    // Heading up: each soldier by its distance and its bearing off the player's heading; one
+    // path a side.
+    for (const side of ['enemy', 'companion']) {
+      const radius = side === 'enemy' ? 4.5 : 3.5;
       g.beginPath();
-      g.arc(half, half, (half - 6) * r, 0, Math.PI * 2);
-      g.stroke();
-    }
-    // The view's cone ahead.
-    g.fillStyle = 'rgba(238, 242, 245, 0.08)';
-    g.beginPath();
-    g.moveTo(half, half);
-    g.arc(half, half, half - 6, -Math.PI / 2 - 0.6, -Math.PI / 2 + 0.6);
-    g.fill();
-    // Heading up: each soldier by its distance and its bearing off the player's heading.
-    for (const soldier of world.soldiers) {
-      if (soldier.state === 'dead') continue;
-      const distance = Math.min(soldier.distance, MINIMAP_RANGE);
-      const angle = (soldier.bearing * Math.PI) / 180;
-      const x = half + Math.sin(angle) * distance * scale;
-      const y = half - Math.cos(angle) * distance * scale;
-      g.fillStyle = soldier.side === 'enemy' ? '#ff3b30' : '#3f8fff';
-      g.beginPath();
-      g.arc(x, y, soldier.side === 'enemy' ? 4.5 : 3.5, 0, Math.PI * 2);
+      for (const soldier of world.soldiers) {
+        if (soldier.state === 'dead' || (soldier.side === 'enemy') !== (side === 'enemy')) continue;
+        const distance = Math.min(soldier.distance, MINIMAP_RANGE);
+        const angle = (soldier.bearing * Math.PI) / 180;
+        const x = half + Math.sin(angle) * distance * scale;
+        const y = half - Math.cos(angle) * distance * scale;
+        g.moveTo(x + radius, y);
+        g.arc(x, y, radius, 0, Math.PI * 2);
+      }
+      g.fillStyle = side === 'enemy' ? '#ff3b30' : '#3f8fff';
       g.fill();
     }
+    g.fillStyle = '#ffd54a';
     for (const drop of world.drops) {
       const distance = Math.min(drop.distance, MINIMAP_RANGE);
       const angle = (drop.bearing * Math.PI) / 180;
-      g.fillStyle = '#ffd54a';
       g.fillRect(half + Math.sin(angle) * distance * scale - 2.5, half - Math.cos(angle) * distance * scale - 2.5, 5, 5);
     }
-    g.strokeStyle = 'rgba(143, 163, 181, 0.8)';
-    g.lineWidth = 2;
-    g.beginPath();
-    g.arc(half, half, half - 2, 0, Math.PI * 2);
-    g.stroke();
-    g.fillStyle = '#eef2f5';
-    g.beginPath();
-    g.moveTo(half, half - 8);
-    g.lineTo(half - 6, half + 6);
-    g.lineTo(half, half + 3);
-    g.lineTo(half + 6, half + 6);
-    g.fill();
+    g.drawImage(this.minimapFront, 0, 0);
   }
 
   drawIndicators(world, mission) {
     let used = 0;
-    const width = window.innerWidth;
-    const height = window.innerHeight;
+    const width = viewport.width;
+    const height = viewport.height;
+    const head = this.head || (this.head = [0, 0, 0]);
+    const p = this.projected || (this.projected = { x: 0, y: 0, inFront: false });
     for (const soldier of world.soldiers) {
       if (soldier.side !== 'enemy' || soldier.state === 'dead') continue;
-      const head = [soldier.pose.position[0], soldier.pose.position[1] + 1.6, soldier.pose.position[2]];
-      const p = mission.project(head);
+      const at = soldier.pose.position;
+      head[0] = at[0];
+      head[1] = at[1] + 1.6;
+      head[2] = at[2];
+      mission.project(head, p);
       if (p.inFront && p.x >= 0 && p.x <= width && p.y >= 0 && p.y <= height) continue;
       let arrow = this.indicators[used];
       if (!arrow) {
@@ -477,11 +597,17 @@ export class HudView {
       // Round the crosshair, in the direction of the enemy's bearing.
       const angle = (soldier.bearing * Math.PI) / 180;
       const radius = Math.min(width, height) * 0.3;
-      const x = width / 2 + Math.sin(angle) * radius;
-      const y = height / 2 - Math.cos(angle) * radius;
-      arrow.hidden = false;
-      arrow.style.transform = `translate(${(x - 9).toFixed(1)}px, ${(y - 9).toFixed(1)}px) rotate(${soldier.bearing.toFixed(0)}deg)`;
+      const x = Math.round((width / 2 + Math.sin(angle) * radius - 9) * 2) / 2;
+      const y = Math.round((height / 2 - Math.cos(angle) * radius - 9) * 2) / 2;
+      const turn = Math.round(soldier.bearing);
+      this.showNode(arrow, true);
+      if (arrow.x !== x || arrow.y !== y || arrow.turn !== turn) {
+        arrow.x = x;
+        arrow.y = y;
+        arrow.turn = turn;
+        arrow.style.transform = `translate(${x}px, ${y}px) rotate(${turn}deg)`;
+      }
     }
-    for (let i = used; i < this.indicators.length; i += 1) this.indicators[i].hidden = true;
+    for (let i = used; i < this.indicators.length; i += 1) this.showNode(this.indicators[i], false);
   }
 }

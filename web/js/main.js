@@ -21,7 +21,12 @@ const state = {
   world: null,
   touch: window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0,
   dirty: false,
+  // The shots and blasts of every frame read since the 3-D view last took them: each is one
+  // frame's alone, and a picture may come after several frames.
+  events: { shots: [], blasts: [] },
 };
+// Enough for the busiest picture; more would be a page that stood still for a while.
+const MOST_EVENTS = 64;
 
 const fieldops = {
   lastFrame: null,
@@ -31,33 +36,106 @@ const fieldops = {
   role: null,
   errors: [],
   sounds: 0,
+  // Milestones of the page's start (performance.now()): the socket open, the first model, the
+  // first screen drawn into the document, and that screen on the display with its faces.
+  openedAt: null,
+  firstFrameAt: null,
   firstDrawnAt: null,
-  scriptTimes: [],
-  renderTimes: [],
-  pictureHadFrame: [],
+  firstPaintedAt: null,
 };
 window.fieldops = fieldops;
+
+// The page's own work for each picture, for the figures: the messages handled since the picture
+// before, the model's frame (HUD, menus, the scene's new targets), the glide and animation, and
+// handing the draw calls to WebGL. Kept in fixed rings, so measuring allocates nothing.
+const PICTURES = 4096;
+const pictures = {
+  next: 0,
+  count: 0,
+  messages: new Float32Array(PICTURES),
+  model: new Float32Array(PICTURES),
+  animate: new Float32Array(PICTURES),
+  submit: new Float32Array(PICTURES),
+  // 1: a mission picture with a model frame, 2: one glided between frames, 3: a menu's frame.
+  kind: new Uint8Array(PICTURES),
+};
+const PICTURE_KINDS = ['', 'frame', 'glide', 'menu'];
+fieldops.pictures = {
+  reset() {
+    pictures.next = 0;
+    pictures.count = 0;
+  },
+  /// The pictures since the last reset (the newest PICTURES of them), oldest first.
+  read() {
+    const out = [];
+    const n = Math.min(pictures.count, PICTURES);
+    for (let i = 0; i < n; i++) {
+      const at = (pictures.next - n + i + PICTURES) % PICTURES;
+      out.push({ kind: PICTURE_KINDS[pictures.kind[at]], messages: pictures.messages[at], model: pictures.model[at],
+        animate: pictures.animate[at], submit: pictures.submit[at] });
+    }
+    return out;
+  },
+};
+// Each mission picture's whole cost, the newest few thousand, as a plain list (the site's figures).
+fieldops.scriptTimes = [];
+function recordPicture(kind, messages, model, animate, submit) {
+  if (kind !== 3) {
+    fieldops.scriptTimes.push(messages + model + animate + submit);
+    if (fieldops.scriptTimes.length > 4000) fieldops.scriptTimes.splice(0, 2000);
+  }
+  const at = pictures.next;
+  pictures.kind[at] = kind;
+  pictures.messages[at] = messages;
+  pictures.model[at] = model;
+  pictures.animate[at] = animate;
+  pictures.submit[at] = submit;
+  pictures.next = (at + 1) % PICTURES;
+  pictures.count += 1;
+}
+
+// The faces the screens are set in (the page's style sheet names them), asked for now rather
+// than when the first screen's text is first laid out: that screen shows no text until they are
+// there.
+for (const face of ['500 1em Oswald', '700 1em Oswald', '400 1em Barlow', '600 1em Barlow']) {
+  document.fonts.load(face).catch(() => {
+    // A face that does not load: the screen is set in the fallback.
+  });
+}
 
 const status = document.getElementById('status');
 const canvas = document.getElementById('world');
 const sound = new SoundPlayer();
-// three.js is large: the menus draw while it loads, and the 3-D view joins when it is there.
+// three.js is large, and building the 3-D view compiles every shader it uses: both wait until
+// the first screen is on the display (or a moment has passed without one), so the player sees
+// the game at once; the menus draw meanwhile, and the 3-D view joins when it is there.
+const FIRST_SCREEN_WAIT_MS = 3000;
 let mission = null;
-import('./mission_view.js').then(({ MissionView }) => {
-  mission = new MissionView(canvas);
-  if (state.world) mission.setWorld(state.world);
-  state.dirty = true;
-}).catch((error) => {
-  showStatus('The 3-D view could not start: ' + error.message);
-});
-// The menus' 3-D backdrop (the chosen weapon on its turntable), also from three.js, also later.
 let backdrop = null;
-import('./scene/backdrop.js').then((module) => {
-  backdrop = module;
-  state.dirty = true;
-}).catch(() => {
-  // The menus work without their backdrop.
-});
+let sceneRequested = false;
+function loadScene() {
+  if (sceneRequested) return;
+  sceneRequested = true;
+  import('./mission_view.js').then(async ({ MissionView }) => {
+    const started = performance.now();
+    const view = new MissionView(canvas);
+    await view.rehearse();
+    mission = view;
+    if (state.world) mission.setWorld(state.world);
+    fieldops.sceneBuiltMs = performance.now() - started;
+    state.dirty = true;
+  }).catch((error) => {
+    showStatus('The 3-D view could not start: ' + error.message);
+  });
+  // The menus' 3-D backdrop (the chosen weapon on its turntable), also from three.js.
+  import('./scene/backdrop.js').then((module) => {
+    backdrop = module;
+    state.dirty = true;
+  }).catch(() => {
+    // The menus work without their backdrop.
+  });
+}
+setTimeout(loadScene, FIRST_SCREEN_WAIT_MS);
 const hud = new HudView(document.getElementById('hud'), { touch: () => state.touch });
 document.body.classList.toggle('touch', state.touch);
 const menu = new MenuView(document.getElementById('screen'), {
@@ -116,6 +194,7 @@ function onFrame(model) {
   state.model = model;
   fieldops.lastFrame = model;
   fieldops.frames += 1;
+  if (fieldops.firstFrameAt === null) fieldops.firstFrameAt = performance.now();
   const inMission = Boolean(model.hud && model.world);
   sound.update(model.audio);
   fieldops.sounds = sound.stats.played;
@@ -127,7 +206,17 @@ function onFrame(model) {
   }
   guard.frame(model);
   showSaveTools(model);
+  if (model.world) {
+    gather(state.events.shots, model.world.shots);
+    gather(state.events.blasts, model.world.blasts);
+  }
   state.dirty = true;
+  state.fresh = true;
+}
+
+function gather(list, more) {
+  if (!Array.isArray(more)) return;
+  for (let i = 0; i < more.length && list.length < MOST_EVENTS; i++) list.push(more[i]);
 }
 
 function missionPanel(model) {
@@ -139,11 +228,21 @@ function missionPanel(model) {
 function draw() {
   requestAnimationFrame(draw);
   const started = performance.now();
+  // The newest frame the game sent, if one is held back, for this picture (the WebSocket holds
+  // frames back; the in-page game hands each over as its worker ticks).
+  if (connection.flush) connection.flush();
+  const messages = connection.takeBusy ? connection.takeBusy() : 0;
+  if (fieldops.firstDrawnAt !== null && fieldops.firstPaintedAt === null && document.fonts.status === 'loaded') {
+    // A picture begins only once the one before is on the screen: the first drawn screen, with
+    // its faces loaded, is painted by now.
+    fieldops.firstPaintedAt = started;
+    loadScene();
+  }
   input.flush();
   // Nothing to draw before the first frame, even when three.js or a resize asks for a redraw.
   if (!state.dirty || !state.model) {
     // Between the model's frames the mission still moves: each picture is glided further.
-    if (mission && state.model && state.model.hud) drawMission(started, false);
+    if (mission && state.model && state.model.hud) drawMission(2, messages, started, started);
     return;
   }
   state.dirty = false;
@@ -155,34 +254,50 @@ function draw() {
   document.body.classList.toggle('mission-panel', inMission && missionPanel(model));
   document.body.classList.toggle('paused', inMission && Boolean(model.hud.paused));
   if (mission) mission.setActive(inMission);
+  // The menus first: the HUD places itself by the buttons they draw.
+  menu.render(model);
   hud.show(inMission);
   if (inMission && mission) {
-    mission.update(model.world, model.hud, started);
+    // A redraw for another reason (a resize, the 3-D view arriving) is not a new frame.
+    if (state.fresh) {
+      mission.update(model.world, model.hud, started, state.events);
+      state.events.shots.length = 0;
+      state.events.blasts.length = 0;
+    }
+    state.fresh = false;
     hud.update(model, mission);
   }
-  menu.render(model);
   if (backdrop) backdrop.follow(model);
-  if (inMission && mission) drawMission(started, true);
+  if (!inMission) {
+    state.events.shots.length = 0;
+    state.events.blasts.length = 0;
+  }
+  if (inMission && mission) drawMission(1, messages, started, performance.now());
+  else recordPicture(3, messages, performance.now() - started, 0, 0);
   fieldops.drawn += 1;
   if (fieldops.firstDrawnAt === null) fieldops.firstDrawnAt = performance.now();
 }
 
-/// One picture of the mission. The page's own work for it (with the model's frame when one came)
-/// is timed apart from the WebGL draw calls it hands on.
-function drawMission(started, withFrame) {
-  mission.animate(performance.now());
-  const scripted = performance.now();
+/// One picture of the mission: placed and animated between the model's frames, then drawn.
+function drawMission(kind, messages, started, modelDone) {
+  mission.animate(modelDone);
+  const animated = performance.now();
   mission.render();
-  fieldops.scriptTimes.push(scripted - started);
-  fieldops.renderTimes.push(performance.now() - scripted);
-  fieldops.pictureHadFrame.push(withFrame);
-  if (fieldops.scriptTimes.length > 2000) {
-    fieldops.scriptTimes.shift();
-    fieldops.renderTimes.shift();
-    fieldops.pictureHadFrame.shift();
-  }
+  recordPicture(kind, messages, modelDone - started, animated - modelDone, performance.now() - animated);
 }
 requestAnimationFrame(draw);
+
+/// A new screen part with the lists that did not change taken from the one before: the views
+/// tell a change by identity, and a mission's screen part comes again whenever one of its texts
+/// (a clock) changes, its controls as they were.
+function steadyScreen(screen, before) {
+  if (!before) return screen;
+  for (const key of ['controls', 'bars']) {
+    if (Array.isArray(screen[key]) && Array.isArray(before[key]) && screen[key].length === before[key].length &&
+        JSON.stringify(screen[key]) === JSON.stringify(before[key])) screen[key] = before[key];
+  }
+  return screen;
+}
 
 function onMessage(message) {
   switch (message.type) {
@@ -198,7 +313,7 @@ function onMessage(message) {
       // The screen part comes only when it changed; merged with the mission part it is the
       // model of `look --json`.
       if (message.screen) {
-        state.screen = message.screen;
+        state.screen = steadyScreen(message.screen, state.screen);
         state.screenVersion = message.screen_version;
       }
       if (!state.screen) break;
@@ -228,7 +343,14 @@ const guard = new MissionGuard({ send: (message) => connection.send(message), mo
 
 const connection = openTransport({
   onMessage,
+  // A frame passed over for a newer one: its shots and blasts are still shown.
+  onEvents: (events) => {
+    if (!state.model || !state.model.hud) return;
+    gather(state.events.shots, events.shots);
+    gather(state.events.blasts, events.blasts);
+  },
   onOpen: () => {
+    if (fieldops.openedAt === null) fieldops.openedAt = performance.now();
     if (state.opened) guard.reconnected();
     state.opened = true;
     state.screen = null;

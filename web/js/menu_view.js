@@ -8,6 +8,7 @@
 import { DANGER, FLOATING, ICONS, PANEL_TITLES, PRIMARY, SCREEN_TITLES, homeOfControl, homeOfText, slotOf } from './menu_layout.js';
 import { sectionPicture, sectionTheme } from './menu_art.js';
 import { safeArea } from './safe_area.js';
+import { viewport } from './viewport.js';
 
 const SVG = 'http://www.w3.org/2000/svg';
 
@@ -149,9 +150,17 @@ export class MenuView {
     // only the world and the HUD leaves the menus as they are.
     const inMission = Boolean(model.hud);
     if (this.last && this.last.controls === model.controls && this.last.texts === model.texts &&
-        this.last.inMission === inMission && this.last.width === window.innerWidth &&
-        this.last.height === window.innerHeight) return;
-    this.last = { controls: model.controls, texts: model.texts, inMission, width: window.innerWidth, height: window.innerHeight };
+        this.last.inMission === inMission && this.last.width === viewport.width &&
+        this.last.height === viewport.height) return;
+    const texts = (model.texts || []).filter((t) => !(this.actions.hiddenText && this.actions.hiddenText(t)));
+    // A mission's screen part comes again with each tick of the HUD's clock, which the menus do
+    // not show: what they do show is compared before anything is touched.
+    const shows = JSON.stringify([model.controls, texts, model.bars, model.screen, inMission, viewport.width,
+      viewport.height]);
+    const same = this.last && this.last.shows === shows;
+    this.last = { controls: model.controls, texts: model.texts, inMission, width: viewport.width, height: viewport.height,
+      shows };
+    if (same) return;
     const seen = new Set();
     const seenContainers = new Set();
     const controls = (model.controls || []).filter((c) => c.kind !== 'touch' || this.actions.touchDevice());
@@ -160,7 +169,6 @@ export class MenuView {
     // Where each control goes, which panels are up and which of them are on top.
     const homes = controls.map((c) => homeOfControl(c));
     const panels = new Set(homes.filter((h) => h && h.startsWith('panel:')).map((h) => h.slice(6)));
-    const texts = (model.texts || []).filter((t) => !(this.actions.hiddenText && this.actions.hiddenText(t)));
     const textHomes = texts.map((t) => homeOfText(t, panels));
     const covered = new Map();
     controls.forEach((c, i) => {

@@ -2,11 +2,14 @@
 // theme (sky, fog, a sun that casts shadows, textured ground, buildings and cover), soldiers as
 // animated figures coloured by side, drops, tracers and blasts, and the gun in the player's hands.
 //
-// The model's frames come about 31 times a second; the display draws 60 or more. Each frame is a
-// target: every picture in between shows the camera, the soldiers and the drops part of the way
-// from the frame before to the newest one (`alpha`), so motion is smooth at the cost of one
-// frame's delay. The picture's own motion (walk cycles, the gun's sway, spinning drops, effects)
-// runs on the display's clock. The loop that draws pictures allocates nothing.
+// The model's frames come about 31 times a second; the display draws 60 or more, or (a slow
+// phone) fewer, and then only the newest frame is read for each picture. Each frame read is a
+// target: every picture until the next shows the camera and the soldiers part of the way
+// (`alpha`) from the frame read before to the newest, over the time frames take to be read
+// (smoothed), so motion is smooth at the cost of one frame's delay; when pictures come slower
+// than frames, that time is the pictures' own, so a picture in between still moves on. The
+// picture's own motion (walk cycles, the gun's sway, spinning drops, effects) runs on the
+// display's clock. The loop that draws pictures allocates nothing.
 //
 // Engine coordinates are metres with y up and z ahead at yaw 0 (yaw turns right, pitch looks
 // down); three.js looks down -z, so z is mirrored.
@@ -25,7 +28,10 @@ const FOV = 62;
 const ZOOMED_FOV = 28;
 const SHADOW_REACH = 38;
 // Frames further apart than this (a pause, a hitch) are not glided over.
-const LONGEST_GAP_MS = 120;
+const LONGEST_GAP_MS = 400;
+const FRAME_MS = 1000 / 31;
+// Metres a second; faster than anyone runs.
+const RUN_SPEED = 12;
 
 export function toThree(v, out = new THREE.Vector3()) {
   return out.set(v[0], v[1], -v[2]);
@@ -47,12 +53,16 @@ export class MissionView {
     this.canvas = canvas;
     const phone = Math.min(window.innerWidth, window.innerHeight) < 500;
     this.renderer = new THREE.WebGLRenderer({ canvas, antialias: (window.devicePixelRatio || 1) < 2,
-      preserveDrawingBuffer: true, powerPreference: 'high-performance' });
+      powerPreference: 'high-performance' });
     this.renderer.setPixelRatio(Math.min(window.devicePixelRatio || 1, 2));
     this.renderer.toneMapping = THREE.ACESFilmicToneMapping;
     this.renderer.toneMappingExposure = 1.05;
     this.renderer.shadowMap.enabled = true;
     this.renderer.shadowMap.type = THREE.PCFShadowMap;
+    // The shadows are drawn again every other picture (the map and its matrix go together, so
+    // what stands still keeps its shadow exactly; what moves trails by a picture at most).
+    this.renderer.shadowMap.autoUpdate = false;
+    this.shadowTurn = false;
     this.renderer.autoClear = false;
     // Reading back every shader's log after linking stalls on each new program; the shaders are
     // three.js's own and known to build.
@@ -92,8 +102,9 @@ export class MissionView {
     this.from = new Float64Array(5);
     this.to = new Float64Array(5);
     this.hasPose = false;
+    // When the newest frame was read, and how long frames take to be read (smoothed).
     this.frameAt = 0;
-    this.frameGap = 1000 / 31;
+    this.frameGap = FRAME_MS;
     this.animatedAt = performance.now();
     this.eyeSpeed = 0;
     this.turnX = 0;
@@ -109,12 +120,13 @@ export class MissionView {
     this.active = null;
     this.setTheme(themeFor(1, null));
     this.resize();
-    this.rehearse();
   }
 
   /// Draws a made-up mission once, unseen, while the menus are up: every shader the missions use
-  /// is built then, not at a mission's first sight of an enemy, a drop or a blast.
-  rehearse() {
+  /// is built then, not at a mission's first sight of an enemy, a drop or a blast. The shaders
+  /// are compiled alongside the page (the menus stay live meanwhile) before the one picture that
+  /// uses them all; resolves when it is drawn. The view takes no world until then.
+  async rehearse() {
     const box = (center, size, kind) => ({ name: kind, center, size, kind });
     this.setWorld({ scene: null, section: 1, sky: null, ground: [], boxes: [
       box([0, 2.5, 10], [6, 5, 6], 'building'), box([8, 1.5, 10], [2, 3, 8], 'wall'),
@@ -128,6 +140,13 @@ export class MissionView {
     });
     this.viewModel.setWeapon('');
     this.viewModel.animate(0, 0, this.viewState);
+    this.placeCamera(0);
+    try {
+      await this.renderer.compileAsync(this.scene, this.camera);
+      await this.renderer.compileAsync(this.viewModel.scene, this.viewModel.camera);
+    } catch {
+      // Compiled when first drawn instead.
+    }
     this.active = true;
     this.render();
     // Neither on nor off yet: the page's first frame says which, and the canvas follows.
@@ -140,6 +159,10 @@ export class MissionView {
   resize() {
     const width = window.innerWidth;
     const height = window.innerHeight;
+    // Kept for project(), which runs every frame: reading the window's size then can lay out
+    // the page on a phone.
+    this.width = width;
+    this.height = height;
     this.renderer.setSize(width, height, false);
     this.camera.aspect = width / Math.max(1, height);
     this.camera.updateProjectionMatrix();
@@ -174,6 +197,7 @@ export class MissionView {
   build() {
     const world = this.worldMessage;
     if (!world) return;
+    this.shadowStale = true;
     const section = Number.isInteger(world.section) ? world.section : (this.hud ? this.hud.section : 1);
     this.section = section;
     const skyName = world.sky ? (world.sky.name || world.sky.texture || '') : '';
@@ -190,6 +214,7 @@ export class MissionView {
   setActive(on) {
     if (on === this.active) return;
     this.active = on;
+    this.shadowStale = true;
     this.canvas.classList.toggle('off', !on);
     if (!on) {
       this.soldiers.clear();
@@ -199,10 +224,12 @@ export class MissionView {
     }
   }
 
-  /// A model frame: the new targets of everything that moves, and the events since the last one.
-  update(world, hud, now = performance.now()) {
-    const gap = Math.min(LONGEST_GAP_MS, Math.max(8, now - this.frameAt));
-    // The gap between frames, smoothed: how long a glide from one frame to the next takes.
+  /// A model frame read at `now`: the new targets of everything that moves, and the events since
+  /// the last one. `events`: the shots and blasts of every frame read since the last update (else
+  /// this frame's own).
+  update(world, hud, now = performance.now(), events = null) {
+    const since = now - this.frameAt;
+    const gap = Math.min(LONGEST_GAP_MS, Math.max(8, since));
     this.frameGap += (gap - this.frameGap) * 0.2;
     this.frameAt = now;
     this.hud = hud;
@@ -216,8 +243,14 @@ export class MissionView {
     const z = -eye.position[2];
     const yaw = -THREE.MathUtils.degToRad(eye.yaw);
     const pitch = -THREE.MathUtils.degToRad(eye.pitch);
-    const jumped = !this.hasPose || Math.hypot(x - to[0], z - to[2]) > 4;
+    // Further than a run could take it since the frame before: a respawn, not a step.
+    const jumped = !this.hasPose || Math.hypot(x - to[0], z - to[2]) > 4 + RUN_SPEED * gap / 1000;
+    const seconds = gap / 1000;
+    this.eyeSpeed = jumped ? 0 : Math.hypot(x - to[0], z - to[2]) / seconds;
+    this.turnX = jumped ? 0 : lerpAngle(0, yaw - to[3], 1) / seconds;
+    this.turnY = jumped ? 0 : (pitch - to[4]) / seconds;
     if (jumped) {
+      this.shadowStale = true;
       from[0] = x;
       from[1] = y;
       from[2] = z;
@@ -232,10 +265,6 @@ export class MissionView {
     to[3] = yaw;
     to[4] = pitch;
     this.hasPose = true;
-    const seconds = gap / 1000;
-    this.eyeSpeed = jumped ? 0 : Math.hypot(to[0] - from[0], to[2] - from[2]) / seconds;
-    this.turnX = jumped ? 0 : lerpAngle(0, to[3] - from[3], 1) / seconds;
-    this.turnY = jumped ? 0 : (to[4] - from[4]) / seconds;
 
     this.soldiers.update(world.soldiers, now, gap);
     this.drops.update(world.drops);
@@ -243,7 +272,7 @@ export class MissionView {
     // The gun in hand, and whether it fired: a shot of the player's, or a round gone from the clip.
     const weapon = hud && hud.weapon ? hud.weapon : null;
     let fired = false;
-    const shots = world.shots || [];
+    const shots = events ? events.shots : world.shots || [];
     // The camera's matrices as of this frame, for the muzzle's place in the world.
     this.placeCamera(0);
     this.camera.updateMatrixWorld();
@@ -256,7 +285,7 @@ export class MissionView {
         this.effects.shot(toThree(shot.from, muzzle), shot);
       }
     }
-    const blasts = world.blasts || [];
+    const blasts = events ? events.blasts : world.blasts || [];
     for (let i = 0; i < blasts.length; i++) this.effects.blast(blasts[i]);
     if (weapon) {
       this.viewModel.setWeapon(weapon.name);
@@ -317,19 +346,21 @@ export class MissionView {
 
   render() {
     if (!this.active) return;
+    this.shadowTurn = !this.shadowTurn;
+    if (this.shadowTurn || this.shadowStale) this.renderer.shadowMap.needsUpdate = true;
+    this.shadowStale = false;
     this.renderer.clear();
     this.renderer.render(this.scene, this.camera);
     this.viewModel.render(this.renderer);
   }
 
-  /// Where a world point is on the screen, in CSS pixels, and whether it is in front.
-  project(position) {
+  /// Where a world point is on the screen, in CSS pixels, and whether it is in front (into `out`).
+  project(position, out = { x: 0, y: 0, inFront: false }) {
     const v = toThree(position, projected);
     v.project(this.camera);
-    return {
-      x: (v.x + 1) / 2 * window.innerWidth,
-      y: (1 - v.y) / 2 * window.innerHeight,
-      inFront: v.z < 1 && v.z > -1,
-    };
+    out.x = (v.x + 1) / 2 * this.width;
+    out.y = (1 - v.y) / 2 * this.height;
+    out.inFront = v.z < 1 && v.z > -1;
+    return out;
   }
 }

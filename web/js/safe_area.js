@@ -4,6 +4,8 @@
 // page tells it the safe area's size, draws its rectangles from the safe area's corner and hands
 // it pointers measured from there.
 
+import { viewport } from './viewport.js';
+
 let probe = null;
 let cached = null;
 
@@ -30,8 +32,8 @@ window.addEventListener('resize', () => {
 /// The safe area in CSS px: { left, top, width, height }.
 export function safeArea() {
   const i = insets();
-  return { left: i.left, top: i.top, width: Math.max(1, window.innerWidth - i.left - i.right),
-    height: Math.max(1, window.innerHeight - i.top - i.bottom) };
+  return { left: i.left, top: i.top, width: Math.max(1, viewport.width - i.left - i.right),
+    height: Math.max(1, viewport.height - i.top - i.bottom) };
 }
 
 /// A pointer event's place as the game measures it: from the safe area's corner.

@@ -1,22 +1,37 @@
 // Drops lying in the world, by kind: a gold coin, a first-aid kit, an ammunition box, a gun;
-// each hovers and turns so it catches the eye. Meshes are kept per kind and reused.
+// each hovers and turns so it catches the eye. Meshes are kept per kind and reused, and every
+// drop of a kind shares its geometry and materials.
 
 import * as THREE from 'three';
-import { gunModel } from './guns.js';
+import { gunMaterial, gunModel } from './guns.js';
 import { labelTexture } from './textures.js';
 
+const looks = new Map();
+
+/// The geometry and materials of a kind, made the first time.
+function look(kind, make) {
+  if (!looks.has(kind)) looks.set(kind, make());
+  return looks.get(kind);
+}
+
 function coin() {
-  const face = new THREE.MeshStandardMaterial({ map: labelTexture('coins'), metalness: 0.7, roughness: 0.3 });
-  const edge = new THREE.MeshStandardMaterial({ color: 0xd4a020, metalness: 0.8, roughness: 0.3 });
-  const g = new THREE.CylinderGeometry(0.22, 0.22, 0.05, 20);
-  g.rotateX(Math.PI / 2);
-  return new THREE.Mesh(g, [edge, face, face]);
+  const { geometry, materials } = look('coins', () => {
+    const face = new THREE.MeshStandardMaterial({ map: labelTexture('coins'), metalness: 0.7, roughness: 0.3 });
+    const edge = new THREE.MeshStandardMaterial({ color: 0xd4a020, metalness: 0.8, roughness: 0.3 });
+    const g = new THREE.CylinderGeometry(0.22, 0.22, 0.05, 20);
+    g.rotateX(Math.PI / 2);
+    return { geometry: g, materials: [edge, face, face] };
+  });
+  return new THREE.Mesh(geometry, materials);
 }
 
 function kit(kind, size, colour) {
-  const label = new THREE.MeshStandardMaterial({ map: labelTexture(kind), roughness: 0.7 });
-  const side = new THREE.MeshStandardMaterial({ color: colour, roughness: 0.7 });
-  return new THREE.Mesh(new THREE.BoxGeometry(size[0], size[1], size[2]), [side, side, label, side, label, label]);
+  const { geometry, materials } = look(kind, () => {
+    const label = new THREE.MeshStandardMaterial({ map: labelTexture(kind), roughness: 0.7 });
+    const side = new THREE.MeshStandardMaterial({ color: colour, roughness: 0.7 });
+    return { geometry: new THREE.BoxGeometry(size[0], size[1], size[2]), materials: [side, side, label, side, label, label] };
+  });
+  return new THREE.Mesh(geometry, materials);
 }
 
 const MAKERS = {
@@ -24,7 +39,10 @@ const MAKERS = {
   health: () => kit('health', [0.42, 0.3, 0.3], 0xe8e8e0),
   ammo: () => kit('ammo', [0.45, 0.28, 0.26], 0x4f5a2e),
   gun: () => {
-    const g = gunModel('');
+    // Not the gun in hand's material: that one is drawn in the view model's scene, with other
+    // lights, and a material shared by both would be set up anew twice a picture.
+    const { material } = look('gun', () => ({ material: gunMaterial().clone() }));
+    const g = gunModel('', material);
     g.scale.setScalar(0.9);
     return g;
   },

@@ -186,15 +186,16 @@ function gunGeometry(name) {
 }
 
 /// A new model of the named weapon: a group with `userData` { className, magazine (mesh or null),
-/// muzzle (local position), length }.
-export function gunModel(name) {
+/// muzzle (local position), length }. `material` is the gun material (a scene of its own wants
+/// its own: a material drawn in two scenes with different lights is rebuilt for each).
+export function gunModel(name, material = gunMaterial()) {
   const g = gunGeometry(name);
   const group = new THREE.Group();
   group.name = name;
-  group.add(new THREE.Mesh(g.body, gunMaterial()));
+  group.add(new THREE.Mesh(g.body, material));
   let magazine = null;
   if (g.magazine) {
-    magazine = new THREE.Mesh(g.magazine, gunMaterial());
+    magazine = new THREE.Mesh(g.magazine, material);
     group.add(magazine);
   }
   group.userData = { className: g.className, magazine, muzzle: g.muzzle, length: g.length };

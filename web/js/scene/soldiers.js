@@ -1,6 +1,8 @@
 // Soldiers as figures: legs that bend at the knee, a body with vest, pack, head and helmet, arms
 // holding a rifle; coloured by side (enemies in rust red, companions in blue). Each figure is six
-// meshes sharing one material per side. The pose comes from the model's frames, smoothed between
+// meshes sharing one material per side. Enemies come in numbers, so theirs are not drawn one by
+// one: each of the four parts (body, arms, thigh, shin) is one instanced draw for every enemy,
+// in the usual material and in the hit flash's. The pose comes from the model's frames, smoothed between
 // them; the animation from what the model says: walking swings the legs, attacking raises the
 // rifle, a hit flashes and jolts, death falls backwards. A companion near the eye fades out so it
 // never hides the view.
@@ -23,6 +25,11 @@ const FLASH_SECONDS = 0.09;
 const FADE_NEAR = 1.3;
 const FADE_FAR = 3.2;
 const SNAP_DISTANCE = 4;
+// The parts of a figure's meshes (Figure.meshes), in order, and the instanced sets they go to.
+const PARTS = ['body', 'arms', 'thigh', 'shin'];
+const MESH_PARTS = [0, 1, 2, 3, 2, 3];
+// Enemies drawn at once before the sets grow (they double, so a crowd never stops drawing).
+const FIRST_CAPACITY = 16;
 
 const up = new THREE.Vector3(0, 1, 0);
 const direction = new THREE.Vector3();
@@ -118,6 +125,8 @@ class Figure {
       this.legs.push({ thigh, knee });
       this.meshes.push(thighMesh, shinMesh);
     }
+    // An enemy's meshes only say where its parts are; the crowd draws them.
+    this.instanced = side === 'enemy';
     this.root.add(this.body);
     for (const mesh of this.meshes) {
       mesh.castShadow = true;
@@ -232,7 +241,7 @@ class Figure {
     if (flash !== this.flashing) {
       this.flashing = flash;
       const material = flash ? this.shared.flash : this.material;
-      for (const mesh of this.meshes) mesh.material = material;
+      if (!this.instanced) for (const mesh of this.meshes) mesh.material = material;
     }
 
     if (this.side === 'companion') {
@@ -241,6 +250,87 @@ class Figure {
       const d = toEye.length();
       this.setOpacity(smooth(Math.min(1, Math.max(0, (d - FADE_NEAR) / (FADE_FAR - FADE_NEAR)))));
     }
+  }
+}
+
+/// The enemies' parts, each an instanced mesh drawing that part of every enemy: one set in the
+/// usual material, one in the hit flash's.
+class Crowd {
+  constructor(scene, geometry, material, flash) {
+    this.scene = scene;
+    this.geometry = geometry;
+    this.materials = [material, flash];
+    this.capacity = 0;
+    this.sets = [[], []];
+    this.counts = [new Int32Array(PARTS.length), new Int32Array(PARTS.length)];
+    this.grow(FIRST_CAPACITY);
+  }
+
+  grow(capacity) {
+    for (let k = 0; k < 2; k++) {
+      for (let p = 0; p < PARTS.length; p++) {
+        const old = this.sets[k][p];
+        const mesh = new THREE.InstancedMesh(this.geometry[PARTS[p]], this.materials[k], capacity);
+        mesh.instanceMatrix.setUsage(THREE.DynamicDrawUsage);
+        // The crowd spreads over the whole section: the GPU clips what is out of view.
+        mesh.frustumCulled = false;
+        mesh.castShadow = true;
+        mesh.receiveShadow = false;
+        mesh.count = 0;
+        mesh.visible = false;
+        if (old) {
+          mesh.instanceMatrix.array.set(old.instanceMatrix.array);
+          this.scene.remove(old);
+          old.dispose();
+        }
+        this.sets[k][p] = mesh;
+        this.scene.add(mesh);
+      }
+    }
+    this.capacity = capacity;
+  }
+
+  /// Draws these figures (already posed) in the next picture.
+  draw(figures) {
+    let enemies = 0;
+    for (let i = 0; i < figures.length; i++) if (figures[i].instanced) enemies += 1;
+    if (enemies * 2 > this.capacity) this.grow(Math.max(this.capacity * 2, enemies * 2));
+    for (let k = 0; k < 2; k++) this.counts[k].fill(0);
+    for (let i = 0; i < figures.length; i++) {
+      const figure = figures[i];
+      if (!figure.instanced) continue;
+      figure.root.updateMatrixWorld(true);
+      const k = figure.flashing ? 1 : 0;
+      const counts = this.counts[k];
+      const set = this.sets[k];
+      for (let m = 0; m < figure.meshes.length; m++) {
+        const part = MESH_PARTS[m];
+        set[part].setMatrixAt(counts[part], figure.meshes[m].matrixWorld);
+        counts[part] += 1;
+      }
+    }
+    for (let k = 0; k < 2; k++) {
+      for (let p = 0; p < PARTS.length; p++) {
+        const mesh = this.sets[k][p];
+        const count = this.counts[k][p];
+        if (count > 0 || mesh.count > 0) mesh.instanceMatrix.needsUpdate = true;
+        mesh.count = count;
+        mesh.visible = count > 0;
+      }
+    }
+  }
+
+  /// An enemy in each material, posed at the origin, for building shaders ahead of time.
+  samples() {
+    const posed = new Figure('enemy', { geometry: { enemy: this.geometry }, material: { enemy: this.materials[0] } });
+    posed.root.updateMatrixWorld(true);
+    return this.materials.map((material) => {
+      const mesh = new THREE.InstancedMesh(this.geometry.body, material, 1);
+      mesh.setMatrixAt(0, posed.bodyMesh.matrixWorld);
+      mesh.frustumCulled = false;
+      mesh.castShadow = true;
+      return mesh;
+    });
   }
 }
 
@@ -260,6 +350,7 @@ export class Soldiers {
       material,
       flash: new THREE.MeshStandardMaterial({ vertexColors: true, roughness: 0.6, emissive: 0xff5030, emissiveIntensity: 0.8 }),
     };
+    this.crowd = new Crowd(scene, geometry.enemy, material.enemy, this.shared.flash);
     this.live = new Map();
     // The live figures again, as an array: walked every frame without an iterator.
     this.figures = [];
@@ -284,7 +375,7 @@ export class Soldiers {
         figure.reset(soldier, now);
         this.live.set(soldier.id, figure);
         this.figures.push(figure);
-        this.scene.add(figure.root);
+        if (!figure.instanced) this.scene.add(figure.root);
       } else {
         figure.next(soldier, now, gap);
       }
@@ -298,24 +389,28 @@ export class Soldiers {
   release(figure) {
     this.live.delete(figure.id);
     this.figures.splice(this.figures.indexOf(figure), 1);
-    this.scene.remove(figure.root);
+    if (!figure.instanced) this.scene.remove(figure.root);
     this.spare[figure.side].push(figure);
   }
 
   animate(now, alpha, dt, eye) {
     for (let i = 0; i < this.figures.length; i++) this.figures[i].animate(now, alpha, dt, eye);
+    this.crowd.draw(this.figures);
   }
 
-  /// One figure of each side, and one in its hit flash, for building shaders ahead of time.
+  /// What the soldiers draw with, for building shaders ahead of time: an enemy in each of its
+  /// materials, a companion and a companion in its hit flash.
   samples() {
-    if (!this.sampleFigures) {
-      this.sampleFigures = [new Figure('enemy', this.shared), new Figure('companion', this.shared), new Figure('enemy', this.shared)];
-      this.sampleFigures[2].bodyMesh.material = this.shared.flash;
+    if (!this.sampleMeshes) {
+      const companions = [new Figure('companion', this.shared), new Figure('companion', this.shared)];
+      companions[1].bodyMesh.material = this.shared.flash;
+      this.sampleMeshes = [...this.crowd.samples(), ...companions.map((f) => f.root)];
     }
-    return this.sampleFigures.map((f) => f.root);
+    return this.sampleMeshes;
   }
 
   clear() {
     while (this.figures.length > 0) this.release(this.figures[this.figures.length - 1]);
+    this.crowd.draw(this.figures);
   }
 }

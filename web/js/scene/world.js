@@ -1,7 +1,8 @@
 // The static world of a mission from the world message, in the section's theme: the ground as one
 // textured plane (and the walkable mesh itself where it is not flat), buildings and walls as
 // textured boxes, and the small cover as crates, sandbags or barrels filling each box. Repeated
-// pieces are instanced: one draw call per kind of piece, however many there are.
+// pieces are instanced: one draw call per kind of piece, however many there are; the buildings'
+// and walls' faces are merged by their look: one draw call per wall texture and roof colour.
 
 import * as THREE from 'three';
 import { paintedTexture, random, worldScaleBoxUVs } from './textures.js';
@@ -54,6 +55,7 @@ export class StaticWorld {
     const pieces = { crates: [], barrels: [], bags: [], cores: [] };
     let coverIndex = 0;
     let buildingIndex = 0;
+    const faces = new Map();
     for (const box of world.boxes || []) {
       if (!Array.isArray(box.center) || !Array.isArray(box.size)) continue;
       const kind = boxKind(box);
@@ -61,11 +63,17 @@ export class StaticWorld {
         this.planCover(box, theme.cover[coverIndex % theme.cover.length], pieces, rnd);
         coverIndex += 1;
       } else {
-        this.addBlock(box, kind, theme, buildingIndex);
+        this.planBlock(box, kind, theme, buildingIndex, faces);
         buildingIndex += 1;
       }
     }
     this.addPieces(pieces, theme);
+    this.addBlocks(faces);
+    // Nothing of it moves: its matrices are worked out once, not with every picture.
+    for (const child of this.group.children) {
+      child.updateMatrix();
+      child.matrixAutoUpdate = false;
+    }
   }
 
   buildGround(ground, theme) {
@@ -110,20 +118,67 @@ export class StaticWorld {
     this.group.add(raised);
   }
 
-  /// A building or a wall: the box itself, its sides in the theme's wall, its top a roof.
-  addBlock(box, kind, theme, index) {
+  /// A building or a wall: the box itself, its sides in the theme's wall, its top a roof; its
+  /// faces go to `faces` by material.
+  planBlock(box, kind, theme, index, faces) {
     const look = { ...(kind === 'building' ? theme.building : theme.wall) };
     if (theme.buildingColours) look.base = theme.buildingColours[index % theme.buildingColours.length];
     const tile = look.painter === 'container' ? 2.6 : kind === 'building' ? 4 : 3;
     const geometry = worldScaleBoxUVs(new THREE.BoxGeometry(box.size[0], box.size[1], box.size[2]), box.size, tile);
-    this.disposables.push(geometry);
+    geometry.translate(box.center[0], box.center[1], -box.center[2]);
     const side = standard(paintedTexture(look.painter, look, 256));
     const roof = plain(new THREE.Color(look.base).multiplyScalar(0.55));
-    const mesh = new THREE.Mesh(geometry, [side, side, roof, roof, side, side]);
-    mesh.position.set(box.center[0], box.center[1], -box.center[2]);
-    mesh.castShadow = true;
-    mesh.receiveShadow = true;
-    this.group.add(mesh);
+    const looks = [side, side, roof, roof, side, side];
+    for (const group of geometry.groups) {
+      const material = looks[group.materialIndex];
+      if (!faces.has(material)) faces.set(material, []);
+      faces.get(material).push({ geometry, start: group.start, count: group.count });
+    }
+  }
+
+  /// One mesh per look, of every face planned for it.
+  addBlocks(faces) {
+    for (const [material, list] of faces) {
+      let indices = 0;
+      const vertices = new Map();
+      for (const face of list) {
+        indices += face.count;
+        if (!vertices.has(face.geometry)) vertices.set(face.geometry, 0);
+      }
+      // The boxes' corners are copied whole, their triangles only where they have this look.
+      let corners = 0;
+      for (const geometry of vertices.keys()) {
+        vertices.set(geometry, corners);
+        corners += geometry.attributes.position.count;
+      }
+      const position = new Float32Array(corners * 3);
+      const normal = new Float32Array(corners * 3);
+      const uv = new Float32Array(corners * 2);
+      for (const [geometry, at] of vertices) {
+        position.set(geometry.attributes.position.array, at * 3);
+        normal.set(geometry.attributes.normal.array, at * 3);
+        uv.set(geometry.attributes.uv.array, at * 2);
+      }
+      const index = new Uint32Array(indices);
+      let n = 0;
+      for (const face of list) {
+        const source = face.geometry.index.array;
+        const base = vertices.get(face.geometry);
+        for (let i = face.start; i < face.start + face.count; i++) index[n++] = source[i] + base;
+      }
+      const merged = new THREE.BufferGeometry();
+      merged.setAttribute('position', new THREE.BufferAttribute(position, 3));
+      merged.setAttribute('normal', new THREE.BufferAttribute(normal, 3));
+      merged.setAttribute('uv', new THREE.BufferAttribute(uv, 2));
+      merged.setIndex(new THREE.BufferAttribute(index, 1));
+      merged.computeBoundingSphere();
+      for (const geometry of vertices.keys()) geometry.dispose();
+      this.disposables.push(merged);
+      const mesh = new THREE.Mesh(merged, material);
+      mesh.castShadow = true;
+      mesh.receiveShadow = true;
+      this.group.add(mesh);
+    }
   }
 
   /// Where the pieces of one small cover go, filling its box.
