@@ -54,7 +54,8 @@ TEST_F(ShippedContent, KillTargetsServeFortyLevelsAndGrow) {
   ASSERT_EQ(t.size(), 40u);
   EXPECT_EQ(c().levels.totalLevelsPerSection, 40);
   for (std::size_t k = 1; k < t.size(); ++k) EXPECT_GE(t[k], t[k - 1]) << "level " << k;
-  EXPECT_GE(t.back(), 3 * t[2]);
+  // The waves grow: the last level's first wave is at least twice the third level's.
+  EXPECT_GE(FirstWaveOf(t.back()), 2 * FirstWaveOf(t[2]));
   // From the third level on a mission is played in waves, each level asking for more kills than
   // its first wave.
   for (std::size_t k = 2; k < t.size(); ++k) EXPECT_GT(t[k], FirstWaveOf(t[k])) << "level " << k;

@@ -23,6 +23,9 @@ constexpr float kNearestEngage = 8.0f;
 constexpr float kFarthestEngage = 45.0f;
 /// Drops further than this are left lying.
 constexpr float kDropReach = 40.0f;
+/// Half the view's width in degrees (a 60-degree-high view on a wide screen): an enemy beyond it
+/// is off the screen, known only by its edge marker, and the thumb turns before it can react.
+constexpr float kViewHalfAngle = 45.0f;
 
 float Heading(Vector3 from, Vector3 to) { return Mathf::Atan2(to.x - from.x, to.z - from.z) * Mathf::Rad2Deg; }
 
@@ -271,6 +274,19 @@ void BotFighter::Engage(const ScreenModel& screen, PlayerDriver& driver, const M
   }
 }
 
+void BotFighter::Seek(const ScreenModel& screen, PlayerDriver& driver, const ModelSoldier& marked) {
+  driver.SetFire(false);
+  targetId_ = 0;
+  // Standing its ground (or backing off to cover) while the view comes round to the marker.
+  if (covering_ && FlatDistance(screen.world.player.position, coverAt_) > 0.8f) {
+    WalkToward(screen, driver, coverAt_, 0.0f);
+  } else {
+    driver.SetMove(0.0f, 0.0f);
+    movingWanted_ = false;
+  }
+  TurnToward(screen, driver, marked.body, 0.0f, 0.0f);
+}
+
 void BotFighter::Hunt(const ScreenModel& screen, PlayerDriver& driver) {
   driver.SetFire(false);
   targetId_ = 0;
@@ -331,27 +347,37 @@ void BotFighter::Act(const ScreenModel& screen, PlayerDriver& driver) {
   }
   if (covering_ && frame_ >= coverUntil_) covering_ = false;
 
-  // The enemy to fight: the one fought so far while it stays in sight, else the nearest seen.
+  // The enemy to fight: the one fought so far while it stays in sight, else the nearest seen on
+  // the screen. One in the open but off the screen is only a marker at its edge: the player
+  // turns toward the nearest such before anything else.
   const ModelSoldier* target = nullptr;
   const ModelSoldier* nearestSeen = nullptr;
+  const ModelSoldier* nearestOffScreen = nullptr;
   bool anyAlive = false;
   for (const ModelSoldier& s : screen.world.soldiers) {
     if (!Alive(s)) continue;
     anyAlive = true;
     if (!s.inSight) continue;
     if (s.id == targetId_) target = &s;
+    if (std::fabs(s.bearing) > kViewHalfAngle) {
+      if (nearestOffScreen == nullptr || s.distance < nearestOffScreen->distance) nearestOffScreen = &s;
+      continue;
+    }
     if (nearestSeen == nullptr || s.distance < nearestSeen->distance) nearestSeen = &s;
   }
   if (target == nullptr && nearestSeen != nullptr) {
     target = nearestSeen;
-    // A new enemy on the screen: the thumb moves only once the player has taken it in.
-    if (targetId_ == 0) reactAt_ = frame_ + static_cast<int>(player_.reactionTime * kFrames + 0.5f);
+    // A new enemy on the screen, the first or the next after a kill: the thumb moves only once
+    // the player has taken it in.
+    reactAt_ = frame_ + static_cast<int>(player_.reactionTime * kFrames + 0.5f);
     targetId_ = target->id;
     firingFrames_ = 0;
   }
   SeeToWeapon(screen, driver, target == nullptr || covering_);
   if (target != nullptr) {
     Engage(screen, driver, *target);
+  } else if (nearestOffScreen != nullptr) {
+    Seek(screen, driver, *nearestOffScreen);
   } else if (anyAlive) {
     Hunt(screen, driver);
   } else {

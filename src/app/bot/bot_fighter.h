@@ -5,8 +5,10 @@
 // and the mission's buttons.
 //
 // It plays as a person does, as quick and as steady as its player (BotPlayer) is:
-// - it sees an enemy, and only after its reaction time starts turning onto it, at no more than
-//   its turning speed, with sights that drift by its aim error; it fires while the sights are on;
+// - it sees an enemy on the screen (the view is 90 degrees wide; one outside it is a marker at the
+//   edge, and it turns toward that first), and only after its reaction time starts turning onto
+//   it, at no more than its turning speed, with sights that drift by its aim error; it fires while
+//   the sights are on; every new target, the next after a kill too, takes the reaction time again;
 // - it walks the navigation mesh toward an enemy it cannot see (the last place it saw one, else
 //   where the screen's markers put the nearest), around whatever stands in the way;
 // - hurt, it backs off behind cover and reloads there; it reloads whenever no enemy is in sight;
@@ -58,6 +60,8 @@ class BotFighter {
   /// Walks the planned path to `goal`, planning again when the goal has moved.
   void WalkPathTo(const ScreenModel& screen, PlayerDriver& driver, Vector3 goal, bool face);
   void Engage(const ScreenModel& screen, PlayerDriver& driver, const ModelSoldier& target);
+  /// Turns toward an enemy in the open that only its marker at the screen's edge shows.
+  void Seek(const ScreenModel& screen, PlayerDriver& driver, const ModelSoldier& marked);
   void Hunt(const ScreenModel& screen, PlayerDriver& driver);
   void BetweenWaves(const ScreenModel& screen, PlayerDriver& driver);
   void SeeToWeapon(const ScreenModel& screen, PlayerDriver& driver, bool safe);

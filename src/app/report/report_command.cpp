@@ -71,8 +71,8 @@ void RegisterReportCommand(CLI::App& app, int& exitCode) {
   report->add_option("--content-dir", args->contentDir,
                      "the content whose difficulty curve (curve.json) is drawn and checked (default: built in)");
   report->add_flag("--check-curve", args->checkCurve,
-                   "also print each player's bands of five levels, measured against the written curve, with PASS or "
-                   "FAIL; exits 1 on FAIL");
+                   "also print each player's bands of five levels, measured against the written curve, and whether "
+                   "each player wins at least as often as the weaker ones, with PASS or FAIL; exits 1 on FAIL");
   report->callback([args, &exitCode] {
     ReportTally tally;
     for (const std::string& name : args->files) {
@@ -107,10 +107,12 @@ void RegisterReportCommand(CLI::App& app, int& exitCode) {
     }
     CurveData curve;
     std::string designedFor;
+    std::vector<std::string> playerOrder;
     try {
       const ContentData content = LoadContent(ContentSource::Folder(args->contentDir));
       curve = content.curve;
       designedFor = content.botPlayers.defaultPlayer;
+      for (const BotPlayer& player : content.botPlayers.players) playerOrder.push_back(player.name);
     } catch (const std::exception& error) {
       std::cerr << "fieldops: " << error.what() << '\n';
       exitCode = 1;
@@ -142,10 +144,44 @@ void RegisterReportCommand(CLI::App& app, int& exitCode) {
                                        << '\n';
     exitCode = 0;
     if (!args->checkCurve) return;
-    for (const ReportTally::Group& group : tally.groups()) {
-      const CurveCheck check = CheckCurve(group, curve.Find(group.profile), group.profile == designedFor);
-      (toStdout ? std::cerr : std::cout) << '\n' << CurveCheckText(group, check);
-      if (!check.passed()) exitCode = 1;
+    // With the page on standard output, the check goes beside it.
+    std::ostream& note = toStdout ? std::cerr : std::cout;
+    const std::vector<ReportTally::Group>& groups = tally.groups();
+    std::vector<CurveCheck> checks;
+    checks.reserve(groups.size());
+    for (const ReportTally::Group& group : groups) {
+      checks.push_back(CheckCurve(group, curve.Find(group.profile), group.profile == designedFor));
+      note << '\n' << CurveCheckText(group, checks.back());
+      if (!checks.back().passed()) exitCode = 1;
+    }
+    // The players side by side, per version and content, when more than one of them played.
+    std::vector<bool> compared(groups.size(), false);
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+      if (compared[g]) continue;
+      std::vector<PlayerCheck> weakestFirst;
+      std::string names;
+      for (const std::string& player : playerOrder) {
+        for (std::size_t h = g; h < groups.size(); ++h) {
+          if (groups[h].version != groups[g].version || groups[h].content != groups[g].content ||
+              groups[h].profile != player) {
+            continue;
+          }
+          compared[h] = true;
+          weakestFirst.push_back({player, &checks[h]});
+          names += (names.empty() ? "" : " < ") + player;
+        }
+      }
+      if (weakestFirst.size() < 2) continue;
+      const std::vector<std::string> failures = CheckPlayerOrder(weakestFirst);
+      note << "\nplayers in order (" << names << ") · version " << groups[g].version << " · content "
+                << groups[g].content << ": ";
+      if (failures.empty()) {
+        note << "PASS\n";
+        continue;
+      }
+      note << "FAIL: " << failures.size() << (failures.size() == 1 ? " check\n" : " checks\n");
+      for (const std::string& failure : failures) note << "  " << failure << '\n';
+      exitCode = 1;
     }
   });
 }

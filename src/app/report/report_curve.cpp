@@ -163,4 +163,24 @@ std::string CurveCheckText(const ReportTally::Group& group, const CurveCheck& ch
   return out;
 }
 
+std::vector<std::string> CheckPlayerOrder(const std::vector<PlayerCheck>& weakestFirst) {
+  std::vector<std::string> failures;
+  for (std::size_t i = 1; i < weakestFirst.size(); ++i) {
+    const PlayerCheck& weaker = weakestFirst[i - 1];
+    const PlayerCheck& stronger = weakestFirst[i];
+    if (weaker.check == nullptr || stronger.check == nullptr) continue;
+    for (const CurveBand& strong : stronger.check->bands) {
+      if (strong.played == 0) continue;
+      for (const CurveBand& weak : weaker.check->bands) {
+        if (weak.section != strong.section || weak.firstLevel != strong.firstLevel || weak.played == 0) continue;
+        if (strong.measured + kOrderSlack < weak.measured) {
+          failures.push_back(Levels(strong) + ": " + stronger.player + " won " + Fixed(strong.measured, 2) +
+                             ", less than " + weaker.player + " (" + Fixed(weak.measured, 2) + ")");
+        }
+      }
+    }
+  }
+  return failures;
+}
+
 }  // namespace fieldops

@@ -51,6 +51,9 @@ inline constexpr double kShortestEnding = 45.0;
 inline constexpr double kLongestEnding = 240.0;
 /// The bands at a section's end in which the clock should end some missions.
 inline constexpr int kClockBands = 3;
+/// What a stronger player may fall short of a weaker one in a band: two bands both near 1 differ
+/// by a lost mission or two.
+inline constexpr double kOrderSlack = 0.02;
 /// Every mission's clock starts here (the mission timer's starting time): a record's length is
 /// this less its time left.
 inline constexpr double kMissionClockSeconds = 600.0;
@@ -61,5 +64,15 @@ CurveCheck CheckCurve(const ReportTally::Group& group, const CurveData::Player* 
 
 /// The check as text: a table of the bands and PASS or FAIL with the failures.
 std::string CurveCheckText(const ReportTally::Group& group, const CurveCheck& check);
+
+/// One player's check, for the comparison across players.
+struct PlayerCheck {
+  std::string player;
+  const CurveCheck* check = nullptr;
+};
+
+/// The players' order band by band, `weakestFirst` as players.json lists them (of one version and
+/// content): what fails, one line each; empty when each wins at least as often as the one before.
+std::vector<std::string> CheckPlayerOrder(const std::vector<PlayerCheck>& weakestFirst);
 
 }  // namespace fieldops
