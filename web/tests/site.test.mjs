@@ -4,8 +4,8 @@
 // save" gives a zip that the native program decodes with the same coins; imports of damaged
 // zips are refused and change nothing, one the native program wrote is taken whole; a save the
 // browser's quota refuses is told to the player, and the next one that fits clears it; with the
-// network cut a reload still starts the game, with its faces and icons, and mission 1-1 runs.
-// Prints the page's figures: the first drawn screen of a first visit, the page's script time per
+// network cut a reload still starts the game, with its faces and icons, and mission 1-1 runs
+// and is played to its end (the bot finishing it), its coins kept across a reload. Prints the page's figures: the first drawn screen of a first visit, the page's script time per
 // picture and the worker's time per tick in the mission.
 //
 // Environment: FIELDOPS_SITE (the built site), FIELDOPS_EXE (the native program, to decode the
@@ -273,6 +273,20 @@ await run('site', async () => {
     });
     await settle(page, 8000);
     const figures = await page.evaluate(() => ({ script: [...window.fieldops.scriptTimes], step: [...window.fieldops.stepTimes] }));
+
+    // The bot finishes the mission (watch mode inside the page); its end is saved in the browser.
+    await page.evaluate(() => window.fieldops.send({ type: 'watch', on: true, speed: 1 }));
+    const ended = await waitForFrame(page, (f) => !(f.hud && f.hud.outcome === 'running'),
+      { what: 'the end of mission 1-1', timeout: 120000 });
+    await page.evaluate(() => window.fieldops.send({ type: 'watch', on: false }));
+    await shoot(page, shots, '09-offline-mission-end');
+    await settle(page, 1000);
+    check(await page.evaluate(() => window.fieldops.storage && window.fieldops.storage.ok), 'the mission\'s end is kept in the browser');
+    const endCoins = (await page.evaluate(() => window.fieldops.lastFrame)).coins;
+    check(endCoins > imported, `mission 1-1 paid its coins (${imported} -> ${endCoins}, ${JSON.stringify(ended.hud)})`);
+    await page.reload();
+    const afterMission = await waitForFrame(page, (f) => f.scene === 'MainMenu', { what: 'the menu offline after the mission', timeout: 60000 });
+    check(afterMission.coins === endCoins, `a reload offline keeps the mission's coins (${endCoins} -> ${afterMission.coins})`);
     await context.setOffline(false);
     const pageFigures = {
       first_visit_to_first_drawn_ms: Math.round(firstDrawnMs),
