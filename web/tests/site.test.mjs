@@ -174,6 +174,8 @@ await run('site', async () => {
 
     await page.reload();
     const reloaded = await waitForFrame(page, (f) => f.scene === 'MainMenu', { what: 'the menu after a reload', timeout: 60000 });
+    // A visit after the first: the site from the service worker's copy, the save from IndexedDB.
+    const reloadDrawnMs = await page.evaluate(() => window.fieldops.firstDrawnAt);
     check(reloaded.coins === claimed.coins, `a reload keeps the coins (${claimed.coins} -> ${reloaded.coins})`);
     check(!reloaded.controls.some((c) => c.name === 'Claim'), 'the day-1 reward is not offered twice');
 
@@ -290,6 +292,7 @@ await run('site', async () => {
     await context.setOffline(false);
     const pageFigures = {
       first_visit_to_first_drawn_ms: Math.round(firstDrawnMs),
+      reload_to_first_drawn_ms: Math.round(reloadDrawnMs),
       script_ms_per_picture: summary(figures.script),
       worker_ms_per_tick: summary(figures.step),
     };
