@@ -180,7 +180,9 @@ export class HudView {
       this.healthFill.style.width = `${healthWidth / 10}%`;
     }
     this.toggle(this.health, 'health:low', 'low', health < 0.3);
-    this.set(this.healthText, 'healthText', String(Math.max(0, Math.ceil(hud.health))));
+    // As a percentage of the maximum: the player's hit points run from 0 to 1, and a bare "1"
+    // reads as nearly dead.
+    this.set(this.healthText, 'healthText', String(Math.ceil(health * 100)));
     // The edge reddens as health goes, and flares for a moment with each hit taken.
     const flare = Math.max(0, 1 - (now - this.flash.hurt) / 0.6);
     const damage = Math.round(Math.min(1, (1 - health) * 0.8 + flare * 0.6) * 100);
