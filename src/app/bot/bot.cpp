@@ -188,7 +188,8 @@ bool Bot::ShoppingWorthwhile() const {
 
 void Bot::BeforeFrame() {
   ++idleFrames_;
-  builder_.Build(screen_);
+  if (!screenCurrent_) builder_.Build(screen_);
+  screenCurrent_ = false;
   if (screen_.scene == kMissionScene && screen_.inMission) {
     Mission();
     return;
@@ -206,7 +207,11 @@ void Bot::BeforeFrame() {
 const MissionRecord* Bot::AfterFrame() {
   if (!inMission_ || recorded_) return nullptr;
   builder_.Build(screen_);
-  if (!screen_.inMission || screen_.hud.outcome == "running") return nullptr;
+  if (!screen_.inMission || screen_.hud.outcome == "running") {
+    screenCurrent_ = true;
+    return nullptr;
+  }
+  // A mission's end sends the game to the background and back before the next frame.
   RecordEnd();
   RouteMissionEnded(current_);
   missions_.push_back(current_);

@@ -133,6 +133,9 @@ class Bot {
 
   ScreenModelBuilder builder_;
   ScreenModel screen_;
+  /// The screen was read after the last frame and nothing has run since: the next frame's
+  /// decision reads it again instead of building it twice (the bot's largest cost).
+  bool screenCurrent_ = false;
   int cooldown_ = 0;
   std::int64_t idleFrames_ = 0;
   std::vector<MissionRecord> missions_;
