@@ -1,5 +1,5 @@
 // The standard-library pieces that emscripten 3.1.6's libc++ 13 lacks and the game uses:
-// std::bit_cast and floating-point std::to_chars. Included before every source of the
+// std::bit_cast and floating-point std::to_chars; and its libc lacks syncfs. Included before every source of the
 // WebAssembly build (cmake/wasm/toolchain.cmake); the native builds never see it.
 //
 // The floating-point forms give the same text as libstdc++: the shortest digits that read back
@@ -168,5 +168,14 @@ inline to_chars_result to_chars(char* first, char* last, double value, chars_for
 }
 
 }  // namespace std
+
+#include <unistd.h>
+
+// The file system here lives in memory (the site keeps its saves in IndexedDB itself), so there
+// is no device to flush: a commit's one flush of the file system has nothing to wait for.
+extern "C" inline int syncfs(int) {
+  sync();
+  return 0;
+}
 
 #endif
