@@ -4,6 +4,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "serve/entity_tag.h"
+
 namespace fieldops::serve {
 
 namespace {
@@ -298,14 +300,22 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
       Reply(Plain(request, http::status::not_found, "404 not found\n"));
       return;
     }
-    http::response<http::string_body> response{http::status::ok, request.version()};
+    // The browser revalidates each file on a reload (no-cache); one it holds already, by its tag,
+    // costs a header and no body.
+    const auto noneMatch = request.find(http::field::if_none_match);
+    const bool unchanged = noneMatch != request.end() && NoneMatchHits(FromBeast(noneMatch->value()), file->entityTag);
+    http::response<http::string_body> response{unchanged ? http::status::not_modified : http::status::ok,
+                                               request.version()};
     response.set(http::field::server, ToBeast(kServerName));
     response.set(http::field::content_type, ToBeast(file->contentType));
     response.set(http::field::cache_control, "no-cache");
+    response.set(http::field::etag, ToBeast(file->entityTag));
     response.set("X-Content-Type-Options", "nosniff");
     if (tokenInQuery) response.set(http::field::set_cookie, owner->policy_.SecretCookie());
     response.keep_alive(request.keep_alive());
-    if (request.method() == http::verb::get) {
+    if (unchanged) {
+      // A 304 has no body, whatever the method.
+    } else if (request.method() == http::verb::get) {
       response.body().assign(file->body.data(), file->body.size());
       response.prepare_payload();
     } else {

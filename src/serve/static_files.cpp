@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "serve/entity_tag.h"
+
 namespace fieldops::serve {
 
 namespace {
@@ -20,15 +22,19 @@ bool EndsWith(std::string_view text, std::string_view end) {
 
 }  // namespace
 
+void StaticFiles::Put(std::string_view name, std::string_view bytes) {
+  files_[std::string(name)] = Entry{bytes, EntityTagOf(bytes)};
+}
+
 void StaticFiles::Add(std::string_view name, std::string_view bytes) {
   owned_.erase(std::string(name));
-  files_[std::string(name)] = bytes;
+  Put(name, bytes);
 }
 
 void StaticFiles::AddOwned(std::string_view name, std::string bytes) {
   auto& stored = owned_[std::string(name)];
   stored = std::move(bytes);
-  files_[std::string(name)] = stored;
+  Put(name, stored);
 }
 
 std::optional<std::string> StaticFiles::DecodePath(std::string_view path) {
@@ -57,7 +63,7 @@ std::optional<StaticFile> StaticFiles::Find(std::string_view target) const {
   if (path->back() == '/') *path += "index.html";
   const auto it = files_.find(std::string_view(*path).substr(1));
   if (it == files_.end()) return std::nullopt;
-  return StaticFile{it->second, ContentTypeOf(it->first)};
+  return StaticFile{it->second.bytes, ContentTypeOf(it->first), it->second.entityTag};
 }
 
 std::string_view StaticFiles::ContentTypeOf(std::string_view name) {

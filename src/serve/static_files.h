@@ -13,12 +13,15 @@ namespace fieldops::serve {
 struct StaticFile {
   std::string_view body;
   std::string_view contentType;
+  /// The file's strong entity tag (EntityTagOf its bytes), quoted.
+  std::string_view entityTag;
 };
 
 class StaticFiles {
  public:
   /// Adds (or replaces) the file served at "/" + `name` ('/'-separated, no leading slash). The
-  /// bytes are not copied: they must outlive the table (embedded data does).
+  /// bytes are not copied: they must outlive the table (embedded data does). Their entity tag is
+  /// worked out here, once.
   void Add(std::string_view name, std::string_view bytes);
   /// Adds a file whose bytes the table keeps.
   void AddOwned(std::string_view name, std::string bytes);
@@ -37,7 +40,13 @@ class StaticFiles {
   static std::optional<std::string> DecodePath(std::string_view path);
 
  private:
-  std::map<std::string, std::string_view, std::less<>> files_;
+  struct Entry {
+    std::string_view bytes;
+    std::string entityTag;
+  };
+  void Put(std::string_view name, std::string_view bytes);
+
+  std::map<std::string, Entry, std::less<>> files_;
   std::map<std::string, std::string, std::less<>> owned_;
 };
 
