@@ -47,6 +47,7 @@ function lerpAngle(a, b, t) {
 const muzzle = new THREE.Vector3();
 const projected = new THREE.Vector3();
 const sunDirection = new THREE.Vector3();
+const forward = new THREE.Vector3();
 
 export class MissionView {
   constructor(canvas) {
@@ -326,7 +327,11 @@ export class MissionView {
     // The sun's shadow box follows the eye in whole metres, so shadows do not crawl.
     this.sun.target.position.set(Math.round(eye.x), 0, Math.round(eye.z));
     this.sun.position.copy(this.sun.target.position).add(this.sunOffset);
-    this.soldiers.animate(now, alpha, dt, eye);
+    // Where the camera looks (its -z, turned by pitch then yaw), for what stands in its way.
+    const pitch = this.camera.rotation.x;
+    const yaw = this.camera.rotation.y;
+    forward.set(-Math.sin(yaw) * Math.cos(pitch), Math.sin(pitch), -Math.cos(yaw) * Math.cos(pitch));
+    this.soldiers.animate(now, alpha, dt, eye, forward);
     this.drops.animate(now);
     this.effects.animate(dt);
     const state = this.viewState;

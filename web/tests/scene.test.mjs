@@ -1,8 +1,8 @@
 // The 3-D scene, looked at: the menus' backdrop turns the chosen weapon behind the main menu and
 // the weapon screen and is gone in a mission; a mission at 1280x720, 844x390 and 667x375 with the
 // bot playing, screenshots of each; between two model frames every picture of a 60 Hz display
-// shows the camera and the soldiers somewhere new; a companion at the eye is faded out of the
-// way; the world's draw calls stay few however many soldiers there are.
+// shows the camera and the soldiers somewhere new; a companion in the camera's near field is not
+// drawn; the world's draw calls stay few however many soldiers there are.
 
 import {
   artifactsDir, check, clickButton, clickControl, launchBrowser, loadPlaywright, openPage, run, settle, shoot,
@@ -13,6 +13,20 @@ const SIZES = [[1280, 720], [844, 390], [667, 375]];
 // Draw calls for one picture of the world with the bot's usual handful of soldiers: six a figure
 // would be 60 for ten, so this also says the pieces of cover are instanced.
 const MOST_DRAW_CALLS = 140;
+
+// Companions about a camera at the origin, 1.6 m up (engine metres, z ahead at yaw 0, yaw turning
+// right): drawn only clear of the camera's near field, which reaches further on the view's line.
+const COMPANION_CASES = [
+  { at: [0, 0, 0.8], yaw: 0, drawn: false },
+  { at: [0.8, 0, 2], yaw: 0, drawn: false },
+  { at: [1.6, 0, 2.2], yaw: 0, drawn: false },
+  { at: [0, 0, 4.5], yaw: 0, drawn: false },
+  { at: [4.2, 0, 0], yaw: 90, drawn: false },
+  { at: [3.5, 0, 4.5], yaw: 0, drawn: true },
+  { at: [0, 0, 7], yaw: 0, drawn: true },
+  { at: [0, 0, -4.5], yaw: 0, drawn: true },
+  { at: [0, 0, 4.5], yaw: 90, drawn: true },
+];
 
 /// Whether the backdrop's canvas is shown.
 function backdropShown(page) {
@@ -120,21 +134,30 @@ async function mission(browser, shots, [width, height]) {
       // 350 to 10 degrees is a turn of 20 through north, not 340 the long way round.
       const turn = Math.abs(seen[seen.length - 1].yaw - seen[0].yaw);
       check(turn < 0.4, `the camera turns the short way: ${JSON.stringify(seen)}`);
-      // A companion at the eye is faded out.
-      const faded = await page.evaluate(() => {
+      // A companion in the camera's near field is not drawn; one clear of it is solid.
+      const seenCompanions = await page.evaluate((cases) => {
         const view = window.fieldops.missionView();
-        const companion = { id: 987654322, side: 'companion', pose: { position: [0, 0, 0.8], yaw: 0, pitch: 0 },
-          health: 100, max_health: 100, state: 'idle' };
-        const now = performance.now() + 20000;
-        const world = { shots: [], blasts: [], drops: [], camera: { position: [0, 1.6, 0], yaw: 0, pitch: 0 },
-          soldiers: [companion] };
-        view.update(world, null, now);
-        view.update(world, null, now + 32);
-        view.animate(now + 40);
-        const figure = view.soldiers.live.get(987654322);
-        return { visible: figure.root.visible, opacity: figure.material.opacity };
+        let now = performance.now() + 20000;
+        return cases.map(({ at, yaw }, i) => {
+          const id = 987654400 + i;
+          const companion = { id, side: 'companion', pose: { position: at, yaw: 0, pitch: 0 },
+            health: 100, max_health: 100, state: 'idle' };
+          const world = { shots: [], blasts: [], drops: [], camera: { position: [0, 1.6, 0], yaw, pitch: 0 },
+            soldiers: [companion] };
+          now += 1000;
+          view.update(world, null, now);
+          view.update(world, null, now + 32);
+          view.animate(now + 40);
+          const figure = view.soldiers.live.get(id);
+          return { visible: figure.root.visible, opacity: Number(figure.material.opacity.toFixed(2)) };
+        });
+      }, COMPANION_CASES);
+      COMPANION_CASES.forEach((c, i) => {
+        const seen = seenCompanions[i];
+        const ok = c.drawn ? seen.visible && seen.opacity > 0.95 : !seen.visible && seen.opacity < 0.05;
+        check(ok, `a companion at ${JSON.stringify(c.at)} (camera yaw ${c.yaw}) is ${c.drawn ? 'drawn solid' : 'not drawn'}: ` +
+          JSON.stringify(seen));
       });
-      check(!faded.visible || faded.opacity < 0.1, `a companion 0.8 m ahead is faded out: ${JSON.stringify(faded)}`);
     }
     check(problems.length === 0, 'problems on the page:\n' + problems.join('\n'));
   } finally {

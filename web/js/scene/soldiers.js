@@ -4,8 +4,8 @@
 // one: each of the four parts (body, arms, thigh, shin) is one instanced draw for every enemy,
 // in the usual material and in the hit flash's. The pose comes from the model's frames, smoothed between
 // them; the animation from what the model says: walking swings the legs, attacking raises the
-// rifle, a hit flashes and jolts, death falls backwards. A companion near the eye fades out so it
-// never hides the view.
+// rifle, a hit flashes and jolts, death falls backwards. A companion in the camera's near field
+// (close, or close and on the view's centre line) fades out so it never hides the view.
 
 import * as THREE from 'three';
 import { Parts } from './parts.js';
@@ -21,9 +21,14 @@ const HIP = 0.95;
 const FALL_SECONDS = 0.75;
 const HIT_SECONDS = 0.25;
 const FLASH_SECONDS = 0.09;
-// A companion this close to the eye (metres) is gone; by the far distance it is solid again.
-const FADE_NEAR = 1.3;
-const FADE_FAR = 3.2;
+// A companion in the camera's near field is not drawn: within this many metres of the eye it is
+// gone, and on the view's centre line (where it would stand in front of the crosshair) up to the
+// line's reach; it comes back over the fade band beyond. Off the line by the line's half width
+// it is back to the near field's distance.
+const NEAR_FIELD = 3;
+const LINE_REACH = 5;
+const LINE_HALF_WIDTH = 1;
+const FADE_BAND = 1;
 const SNAP_DISTANCE = 4;
 // The parts of a figure's meshes (Figure.meshes), in order, and the instanced sets they go to.
 const PARTS = ['body', 'arms', 'thigh', 'shin'];
@@ -93,6 +98,20 @@ function lerpAngle(a, b, t) {
 
 function smooth(t) {
   return t * t * (3 - 2 * t);
+}
+
+const clamp01 = (t) => Math.min(1, Math.max(0, t));
+
+/// How solid a companion standing at `feet` is drawn, seen from `eye` looking along `forward`:
+/// 0 in the camera's near field, 1 clear of it. Measured to the chest.
+export function nearFieldOpacity(feet, eye, forward) {
+  toEye.set(feet.x - eye.x, feet.y + 1.3 - eye.y, feet.z - eye.z);
+  const distance = toEye.length();
+  const ahead = toEye.dot(forward);
+  const offLine = Math.sqrt(Math.max(0, distance * distance - ahead * ahead));
+  const onLine = ahead > 0 ? 1 - smooth(clamp01(offLine / LINE_HALF_WIDTH)) : 0;
+  const reach = NEAR_FIELD + (LINE_REACH - NEAR_FIELD) * onLine;
+  return smooth(clamp01((distance - reach) / FADE_BAND));
 }
 
 class Figure {
@@ -194,8 +213,9 @@ class Figure {
     this.root.visible = opacity > 0.04;
   }
 
-  /// The pose at `alpha` of the way from the previous frame to the newest, animated at `now`.
-  animate(now, alpha, dt, eye) {
+  /// The pose at `alpha` of the way from the previous frame to the newest, animated at `now`;
+  /// `eye` and `forward` (a unit vector) are the camera's place and the way it looks.
+  animate(now, alpha, dt, eye, forward) {
     const root = this.root;
     root.position.set(this.px + (this.nx - this.px) * alpha, this.py + (this.ny - this.py) * alpha,
       this.pz + (this.nz - this.pz) * alpha);
@@ -244,12 +264,7 @@ class Figure {
       if (!this.instanced) for (const mesh of this.meshes) mesh.material = material;
     }
 
-    if (this.side === 'companion') {
-      // Faded by its distance from the eye, measured to the chest.
-      toEye.set(root.position.x - eye.x, root.position.y + 1.3 - eye.y, root.position.z - eye.z);
-      const d = toEye.length();
-      this.setOpacity(smooth(Math.min(1, Math.max(0, (d - FADE_NEAR) / (FADE_FAR - FADE_NEAR)))));
-    }
+    if (this.side === 'companion') this.setOpacity(nearFieldOpacity(root.position, eye, forward));
   }
 }
 
@@ -393,8 +408,8 @@ export class Soldiers {
     this.spare[figure.side].push(figure);
   }
 
-  animate(now, alpha, dt, eye) {
-    for (let i = 0; i < this.figures.length; i++) this.figures[i].animate(now, alpha, dt, eye);
+  animate(now, alpha, dt, eye, forward) {
+    for (let i = 0; i < this.figures.length; i++) this.figures[i].animate(now, alpha, dt, eye, forward);
     this.crowd.draw(this.figures);
   }
 
