@@ -219,6 +219,10 @@ struct ScreenModel {
   std::string scene;
   /// The profile's coins; -1 before the game manager is there.
   int coins = -1;
+  /// What the menus have chosen for the next mission: the weapon carried into it (its catalogue
+  /// name) and the map section, counted from 0. Empty and -1 before the game manager is there.
+  std::string chosenWeapon;
+  int chosenSection = -1;
   /// The screen the layout was made for, in pixels.
   int screenWidth = 0;
   int screenHeight = 0;

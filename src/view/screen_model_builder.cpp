@@ -139,6 +139,9 @@ void ScreenModelBuilder::Build(ScreenModel& model) {
   GlobalGameManager* manager = GlobalGameManager::instance.get();
   const GlobalGameDataAsset* profile = manager != nullptr ? manager->globalData.get() : nullptr;
   model.coins = profile != nullptr ? profile->GetCurrentCoins() : -1;
+  const Weapon* equipped = manager != nullptr ? manager->equippedWeapon.get() : nullptr;
+  model.chosenWeapon.assign(equipped != nullptr && equipped->weaponName ? *equipped->weaponName : std::string_view{});
+  model.chosenSection = profile != nullptr ? profile->currentSelectedSection : -1;
   const ScreenSize screen = LayoutScreenSize();
   model.screenWidth = screen.width;
   model.screenHeight = screen.height;

@@ -270,11 +270,15 @@ void World(Writer& w, const ModelWorld& world) {
   w.Close('}');
 }
 
-/// The screen's layer: scene, coins, screen, controls, texts and bars, without the closing brace.
+/// The screen's layer: scene, coins, chosen, screen, controls, texts and bars, without the closing brace.
 void Screen(Writer& w, const ScreenModel& model) {
   w.Open('{');
   w.Key("scene").String(model.scene);
   w.Key("coins").Int(model.coins);
+  w.Key("chosen").Open('{');
+  w.Key("weapon").NullableString(model.chosenWeapon);
+  w.Key("section").Int(model.chosenSection);
+  w.Close('}');
   w.Key("screen").Open('{');
   w.Key("width").Int(model.screenWidth);
   w.Key("height").Int(model.screenHeight);

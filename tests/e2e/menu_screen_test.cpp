@@ -2,13 +2,16 @@
 // on the screen, and a drag lands where a finger would: on the weapon model in the middle.
 
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "e2e_support.h"
 #include "engine/objects/object.h"
 #include "frontend/garage_rotation_script.h"
 #include "game_session.h"
+#include "view/screen_model_json.h"
 
 namespace fieldops::e2e {
 namespace {
@@ -82,6 +85,39 @@ TEST_F(MenuScreenTest, ADragGoesWhereAFingerWouldAndAnOpenPanelTakesIt) {
       EXPECT_TRUE(game.Shows("DisableSettings")) << "the drag closed the panel";
     }
   }
+}
+
+// The menus' part of the screen names what the next mission takes: the weapon last shown
+// unlocked on the weapon screen (a locked one or the grenade pack is not carried) and the map
+// section last picked, open or closed. The page's menu backdrop and its map cards read these.
+TEST_F(MenuScreenTest, TheScreenNamesTheWeaponAndTheSectionChosenForTheNextMission) {
+  GameSession game(folder_.str());
+  ToTheMenu(game);
+  auto chosen = [&game] { return std::make_pair(game.Look().chosenWeapon, game.Look().chosenSection); };
+  EXPECT_EQ(chosen(), std::make_pair(std::string("USP"), 0)) << "a new player's weapon and first map";
+  game.Press("MainMenuPlay");  // the weapon selection, on USP
+  game.Press("RIGHT");         // SCOUT, locked
+  ASSERT_TRUE(game.Shows("UNLOCKBYCOINS"));
+  EXPECT_EQ(chosen().first, "USP") << "a locked weapon is not carried";
+  game.Press("LEFT");
+  game.Press("LEFT");  // the grenade pack
+  ASSERT_TRUE(game.Look().ContainsText("GRENADES"));
+  EXPECT_EQ(chosen().first, "USP") << "the grenade pack is not carried";
+  for (auto& weapon : GameSession::Weapons().weapons) {
+    if (weapon && weapon->weaponName == "SCOUT") weapon->locked = false;
+  }
+  game.Press("RIGHT");
+  game.Press("RIGHT");  // SCOUT, open now
+  EXPECT_EQ(chosen().first, "SCOUT");
+  game.Press("LoadMaps");
+  game.Press("DESERT STORM");  // closed: chosen all the same
+  EXPECT_EQ(chosen(), std::make_pair(std::string("SCOUT"), 1));
+
+  std::string json;
+  EncodeScreenModelScreen(game.Look(), json);
+  const nlohmann::json parsed = nlohmann::json::parse(json);
+  EXPECT_EQ(parsed["chosen"]["weapon"], "SCOUT") << json;
+  EXPECT_EQ(parsed["chosen"]["section"], 1) << json;
 }
 
 }  // namespace

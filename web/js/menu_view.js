@@ -124,9 +124,9 @@ export class MenuView {
     this.scrolledFor = null;
     this.safe = { left: 0, top: 0 };
     // The page's own controls (full screen, the bot's watch mode) live in the settings and pause
-    // panels rather than over the game; the credits the icons' and fonts' licences ask for are at
-    // the foot of the settings.
-    this.pageControls = ['fullscreen', 'watch', 'credits'].map((id) => document.getElementById(id)).filter(Boolean);
+    // panels rather than over the game; the in-page game's save tools and the credits the icons'
+    // and fonts' licences ask for are at the foot of the settings, side by side.
+    this.pageControls = ['fullscreen', 'watch', 'save-tools', 'credits'].map((id) => document.getElementById(id)).filter(Boolean);
   }
 
   hostPageControls() {
@@ -135,7 +135,8 @@ export class MenuView {
     const pause = open('pause');
     for (const el of this.pageControls) {
       const host = el.id === 'fullscreen' ? settings || pause : settings;
-      const parent = host ? host.slot(el.id === 'credits' ? 'credits' : 'page') : document.body;
+      const foot = el.id === 'credits' || el.id === 'save-tools';
+      const parent = host ? host.slot(foot ? 'credits' : 'page') : document.body;
       if (host && el.id === 'fullscreen' && !el.classList.contains('ui-button')) {
         el.classList.add('ui-button');
         const label = el.textContent;
@@ -561,8 +562,14 @@ export class MenuView {
       }
     }
     if (container.name === 'map') {
+      // The cards come in section order; the one picked last stands out.
+      const chosen = model.chosen ? model.chosen.section : -1;
       let index = 0;
       for (const card of el.querySelectorAll('.map-card')) {
+        const selected = index === chosen;
+        card.classList.toggle('selected', selected);
+        if (selected) card.setAttribute('aria-current', 'true');
+        else card.removeAttribute('aria-current');
         const name = card.querySelector('.card-name').textContent;
         const note = card.querySelector('.card-note');
         // A closed section's card says what opens it; an open one says what it opens next.
@@ -576,6 +583,14 @@ export class MenuView {
           card.style.setProperty('--tint', sectionTheme(name, index).tint);
         }
         index += 1;
+      }
+      // The picked card in view, once for each time the map opens.
+      const wrap = el.querySelector('.cards-wrap');
+      const picked = el.querySelector('.map-card.selected');
+      if (wrap && picked && this.scrolledFor !== 'map:' + picked.dataset.key) {
+        this.scrolledFor = 'map:' + picked.dataset.key;
+        const left = picked.offsetLeft - wrap.clientWidth / 2 + picked.offsetWidth / 2;
+        wrap.scrollLeft = Math.max(0, left);
       }
     }
     if (container.name === 'inventory') {

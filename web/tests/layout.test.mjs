@@ -7,8 +7,11 @@
 //   cut      a text cut by its box (its glyphs run past a box that clips them),
 //   target   on a phone, a control smaller than 44x44 CSS px,
 //   small    a text under 12 px.
+// (the settings with the in-page game's save tools at their foot, as the static site shows them),
 // and on the main menu and the weapon screen whether the turntable backdrop shows behind them
-// with nothing opaque over the room they leave for it.
+// with nothing opaque over the room they leave for it, the weapon large on its table and inside
+// that room (the main menu's the one chosen for the next mission), on the map the chosen
+// section's card raised and outlined, on the level grid each closed tile's lock and number apart.
 // Problems are counted per screen and per owner: "menus" for the screens and panels, "hud" for
 // the mission's own widgets (everything of a mission that is not in a panel). Screens listed in
 // STRICT must have none; the others are reported. Screenshots of every screen at every size go to
@@ -37,8 +40,11 @@ const SCREENS = ['consent', 'splash', 'daily-reward', 'reward-won', 'main-menu',
 const STRICT = new Set(SCREENS.flatMap((screen) => ['menus:' + screen, 'hud:' + screen]));
 
 /// Runs in the page: every problem on the screen now, each { kind, owner, what }.
-function auditInPage(phone) {
+function auditInPage({ phone, saveTools }) {
   const problems = [];
+  // The in-page game's save tools show only on the static site; elsewhere they are shown here
+  // for the look (the next frame of the game hides them again).
+  if (saveTools) document.getElementById('save-tools').hidden = false;
   const inMission = document.body.classList.contains('in-mission');
   const vw = window.innerWidth;
   const vh = window.innerHeight;
@@ -65,7 +71,7 @@ function auditInPage(phone) {
   };
   // What a press cannot reach (under a panel's backdrop) is not on the screen for these checks.
   const covered = (el) => Boolean(el.closest('.covered, [inert]'));
-  const controls = [...document.querySelectorAll('[data-key], #fullscreen, #watch button, #watch select')]
+  const controls = [...document.querySelectorAll('[data-key], #fullscreen, #watch button, #watch select, #save-tools button')]
     .filter((el) => shown(el) && !covered(el) && !el.parentElement.closest('[data-key]'));
   // A free text: an element of its own with text, not part of a control.
   const textOwners = [...document.querySelectorAll('#screen *, #hud *, body > div *, #status')].filter((el) => {
@@ -197,6 +203,86 @@ function backdropInPage(screenName) {
   return over.length ? `over the backdrop at ${Math.round(x)},${Math.round(y)}: ${over.join(', ')}` : null;
 }
 
+/// Runs in the page on the level grid: on every closed tile shown, the lock and the level's
+/// number each whole inside the tile and clear of one another.
+function levelTilesInPage() {
+  const problems = [];
+  const wrap = document.querySelector('#screen .grid-wrap');
+  const view = wrap ? wrap.getBoundingClientRect() : null;
+  for (const tile of document.querySelectorAll('#screen .level-tile:disabled')) {
+    const box = tile.getBoundingClientRect();
+    if (!view || box.bottom <= view.top || box.top >= view.bottom) continue;  // scrolled away
+    const lock = tile.querySelector('.level-lock');
+    const number = tile.querySelector('.level-number');
+    if (!lock || !number || getComputedStyle(lock).display === 'none') {
+      problems.push(`${tile.textContent}: no lock shown`);
+      continue;
+    }
+    const range = document.createRange();
+    range.selectNodeContents(number);
+    const n = range.getBoundingClientRect();
+    const l = lock.getBoundingClientRect();
+    const inside = (r) => r.left >= box.left - 0.5 && r.right <= box.right + 0.5 && r.top >= box.top - 0.5 && r.bottom <= box.bottom + 0.5;
+    if (!inside(n)) problems.push(`${tile.textContent}: the number runs out of its tile`);
+    if (!inside(l)) problems.push(`${tile.textContent}: the lock runs out of its tile`);
+    const w = Math.min(n.right, l.right) - Math.max(n.left, l.left);
+    const h = Math.min(n.bottom, l.bottom) - Math.max(n.top, l.top);
+    if (w > -2 && h > -2) problems.push(`${tile.textContent}: lock and number touch (${Math.round(w)}x${Math.round(h)} px)`);
+    if (l.width < 12) problems.push(`${tile.textContent}: a lock of ${Math.round(l.width)} px`);
+  }
+  return problems;
+}
+
+/// Runs in the page on the map: the card of the section picked last (`chosen`, from 0, cards in
+/// section order) is marked selected, raised above the others and outlined in the accent; no
+/// other card is.
+function mapCardsInPage(chosen) {
+  const problems = [];
+  const cards = [...document.querySelectorAll('#screen .map-card')];
+  const accent = getComputedStyle(document.documentElement).getPropertyValue('--accent').trim();
+  const probe = document.createElement('span');
+  probe.style.color = accent;
+  document.body.appendChild(probe);
+  const accentRgb = getComputedStyle(probe).color;
+  probe.remove();
+  if (!(chosen >= 0 && chosen < cards.length)) return [`the chosen section ${chosen} is not one of ${cards.length} cards`];
+  const tops = cards.map((c) => c.getBoundingClientRect().top);
+  cards.forEach((card, i) => {
+    const style = getComputedStyle(card);
+    const name = card.querySelector('.card-name').textContent;
+    const marked = card.classList.contains('selected') && card.getAttribute('aria-current') === 'true';
+    const outlined = style.borderTopColor === accentRgb && style.borderLeftColor === accentRgb;
+    if (i === chosen) {
+      if (!marked) problems.push(`${name}, the chosen section, is not marked selected`);
+      if (!outlined) problems.push(`${name}, the chosen section, is not outlined in the accent (${style.borderTopColor})`);
+      const others = tops.filter((_, j) => j !== i);
+      if (others.length && !(tops[i] <= Math.min(...others) - 4)) problems.push(`${name}, the chosen section, is not raised`);
+    } else if (marked || outlined) {
+      problems.push(`${name} stands out, but section ${chosen} is chosen`);
+    }
+  });
+  return problems;
+}
+
+/// What is wrong with how the turntable frames its weapon: the table and the circle the weapon
+/// sweeps stay inside the room the screen leaves, and the weapon, whatever its class, is large on
+/// its table (its sweep or its height at least 40 % of the table's width; a rifle's is about 80 %,
+/// a grenade at its model size would be under 20 %).
+function framingProblems(framed, screen) {
+  if (!framed) return [`${screen}: the backdrop says nothing of its framing`];
+  const problems = [];
+  const { room, table, model } = framed;
+  for (const [what, box] of [['table', table], ['weapon', model]]) {
+    if (box.left < room.left - 2 || box.top < room.top - 2 || box.left + box.width > room.left + room.width + 2 ||
+        box.top + box.height > room.top + room.height + 2) {
+      problems.push(`the ${what} of ${framed.weapon} (${JSON.stringify(box)}) leaves its room ${JSON.stringify(room)}`);
+    }
+  }
+  const fill = Math.max(model.width, model.height) / table.width;
+  if (!(fill >= 0.4)) problems.push(`${framed.weapon} is small on its table: ${Math.round(fill * 100)} % of its width`);
+  return problems;
+}
+
 /// The game's content with a player who falls to the first hit, so a mission ends within seconds.
 function fragileContent() {
   const dir = mkdtempSync(path.join(tmpdir(), 'fieldops-layout-content-'));
@@ -208,7 +294,7 @@ function fragileContent() {
   return dir;
 }
 
-async function walk(browser, size, shots, results, contentDir) {
+async function walk(browser, size, shots, results, framings, contentDir) {
   const server = await startServer(['--content-dir', contentDir]);
   const context = { server };
   try {
@@ -221,10 +307,10 @@ async function walk(browser, size, shots, results, contentDir) {
     const audit = async (screen) => {
       // Transitions end before the rectangles are read.
       await settle(page, 450);
-      const found = await page.evaluate(auditInPage, size.touch);
+      const found = await page.evaluate(auditInPage, { phone: size.touch, saveTools: screen === 'settings' });
       // The weapon turns behind the main menu and the weapon screen (it comes with three.js,
       // which loads after the first screen).
-      const behind = { 'main-menu': 'main', weapons: 'weapons', 'weapon-locked': 'weapons' }[screen];
+      const behind = { 'main-menu': 'main', weapons: 'weapons', 'weapon-locked': 'weapons', grenades: 'weapons' }[screen];
       if (behind) {
         await page.waitForFunction(() => {
           const canvas = document.getElementById('backdrop');
@@ -233,6 +319,22 @@ async function walk(browser, size, shots, results, contentDir) {
         await settle(page, 200);
         const hidden = await page.evaluate(backdropInPage, behind);
         if (hidden) found.push({ kind: 'backdrop', owner: 'menus', what: hidden });
+        const framed = await page.evaluate(async () => (await import('/js/scene/backdrop.js')).framing());
+        for (const what of framingProblems(framed, screen)) found.push({ kind: 'framing', owner: 'menus', what });
+        // The main menu turns the weapon the next mission takes, also before the weapon screen
+        // has been seen (this walk comes to the main menu first).
+        const chosen = await page.evaluate(() => window.fieldops.lastFrame.chosen);
+        if (screen === 'main-menu' && (!framed || !chosen || framed.weapon !== chosen.weapon)) {
+          found.push({ kind: 'framing', owner: 'menus', what: `the main menu turns ${framed && framed.weapon}, the chosen weapon is ${chosen && chosen.weapon}` });
+        }
+        framings.push({ size: size.name, screen, ...framed });
+      }
+      if (screen === 'map') {
+        const chosen = await page.evaluate(() => window.fieldops.lastFrame.chosen);
+        for (const what of await page.evaluate(mapCardsInPage, chosen ? chosen.section : -1)) found.push({ kind: 'card', owner: 'menus', what });
+      }
+      if (screen === 'levels') {
+        for (const what of await page.evaluate(levelTilesInPage)) found.push({ kind: 'tile', owner: 'menus', what });
       }
       index += 1;
       const file = `${String(index).padStart(2, '0')}-${screen}`;
@@ -331,15 +433,20 @@ await run('layout', async () => {
   const browser = await launchBrowser(playwright);
   const shots = artifactsDir('layout');
   const results = [];
+  const framings = [];
   const contentDir = fragileContent();
   try {
     // One size after another: three games and pages at once starve one another on a busy machine.
-    for (const size of SIZES) await walk(browser, size, shots, results, contentDir);
+    for (const size of SIZES) await walk(browser, size, shots, results, framings, contentDir);
   } finally {
     await browser.close();
     rmSync(contentDir, { recursive: true, force: true });
   }
   writeFileSync(path.join(shots, 'problems.json'), JSON.stringify(results, null, 1));
+  for (const f of framings) {
+    const fill = Math.round((Math.max(f.model.width, f.model.height) / f.table.width) * 100);
+    console.log(`turntable ${f.size} ${f.screen}: ${f.weapon}, ${fill} % of the table's width, table ${Math.round(f.table.width)}x${Math.round(f.table.height)} px in a room of ${Math.round(f.room.width)}x${Math.round(f.room.height)}`);
+  }
   let strictFailures = 0;
   const totals = { menus: 0, hud: 0, page: 0 };
   for (const size of SIZES) {

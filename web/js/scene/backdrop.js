@@ -7,7 +7,8 @@
 //                     as a rifle; null keeps the one shown)
 //   hide()            stops drawing and hides the canvas
 //   follow(model)     shows or hides it for a screen model: the weapon screen shows the weapon it
-//                     names, the main menu the last one seen there
+//                     names, the main menu the one chosen for the next mission
+//   framing()         where the room, the table and the weapon are on the window (CSS px)
 
 import * as THREE from 'three';
 import { gunModel } from './guns.js';
@@ -15,16 +16,25 @@ import { STUDIO } from './themes.js';
 
 const TURN_DEGREES_PER_SECOND = 10;
 const DRAG_DEGREES_PER_PIXEL = 0.4;
-const MODEL_SPAN = 1.6;
-const MOST_ENLARGED = 4.2;
-/// The turntable's width with its rim, and the height of table and weapon together (world units).
-const TABLE_SPAN = 2.35;
-const SET_HEIGHT = 1.7;
-/// The camera comes no nearer than this: on a large window the set does not swell.
+/// How large a weapon stands on the table (world units): its longest side across as much as a
+/// rifle's, or this high, whichever comes first, so a pistol or a grenade fills the table as a
+/// rifle does instead of standing on it as a toy.
+const MODEL_SPAN = 1.85;
+const MODEL_HEIGHT = 1.0;
+/// The turntable's radius with its rim, and the height of the weapon's underside above its top.
+const TABLE_RADIUS = 1.15;
+const TABLE_DEPTH = 0.12;
+const LIFT = 0.2;
+/// The camera looks down on the set from a little above, and comes no nearer than this: on a
+/// large window the set does not swell.
+const ELEVATION = Math.atan2(0.5, 5);
 const NEAREST = 5;
+const FARTHEST = 40;
+/// How much of the free room the set may take, across and down.
+const ROOM_ACROSS = 0.94;
+const ROOM_DOWN = 0.88;
 
 let view = null;
-let lastWeapon = null;
 
 const BACKGROUND_VERTEX = `
 varying vec2 vUv;
@@ -124,6 +134,10 @@ class Backdrop {
 
     this.name = undefined;
     this.gun = null;
+    // The weapon's reach from the axis and its top (world units); none until one is set.
+    this.reach = 0;
+    this.setTop = LIFT;
+    this.free = null;
     this.angle = 0;
     this.shown = false;
     this.last = performance.now();
@@ -157,23 +171,92 @@ class Backdrop {
   frameArea(area) {
     const width = window.innerWidth;
     const height = Math.max(1, window.innerHeight);
-    const key = area ? [area.left, area.top, area.width, area.height, width, height].map(Math.round).join(',') : `${width},${height}`;
+    const key = [area ? [area.left, area.top, area.width, area.height].map(Math.round).join(',') : '-', width, height, this.name].join('|');
     this.area = area;
     if (key === this.framed) return;
     this.framed = key;
     const free = area && area.width > 40 && area.height > 40 ? area : { left: 0, top: 0, width, height };
-    // Pixels one world unit spans at distance 1: the table (with its rim) is TABLE_SPAN wide,
-    // table and raised weapon together SET_HEIGHT high.
-    const perUnit = height / (2 * Math.tan(THREE.MathUtils.degToRad(this.camera.fov / 2)));
-    const distance = Math.max(NEAREST, (TABLE_SPAN * perUnit) / (free.width * 0.96), (SET_HEIGHT * perUnit) / (free.height * 0.9));
-    this.camera.position.set(0, 0.9, distance);
-    this.camera.lookAt(0, 0.4, 0);
-    const dx = free.left + free.width / 2 - width / 2;
-    const dy = free.top + free.height / 2 - height / 2;
-    this.focus.set(0.5 + dx / width, 0.56 - dy / height);
-    if (Math.abs(dx) < 1 && Math.abs(dy) < 1) this.camera.clearViewOffset();
-    else this.camera.setViewOffset(width, height, -dx, -dy, width, height);
-    this.camera.updateProjectionMatrix();
+    this.free = free;
+    const points = this.setPoints();
+    const middle = (this.setTop + -TABLE_DEPTH) / 2;
+    const target = new THREE.Vector3(0, middle, 0);
+    const place = (distance) => {
+      this.camera.position.set(0, middle + Math.sin(ELEVATION) * distance, Math.cos(ELEVATION) * distance);
+      this.camera.lookAt(target);
+      this.camera.clearViewOffset();
+      this.camera.updateProjectionMatrix();
+      this.camera.updateMatrixWorld();
+      return this.projectedBox(points);
+    };
+    // What the set spans shrinks about as 1 / distance: a few steps find the distance at which
+    // it fills the room's width or its height, whichever is tighter.
+    let distance = NEAREST;
+    for (let i = 0; i < 4; i += 1) {
+      const box = place(distance);
+      const need = Math.max(box.width / (free.width * ROOM_ACROSS), box.height / (free.height * ROOM_DOWN));
+      distance = Math.min(FARTHEST, Math.max(NEAREST, distance * need));
+    }
+    const box = place(distance);
+    // The set's middle on the room's middle.
+    const dx = free.left + free.width / 2 - (box.left + box.width / 2);
+    const dy = free.top + free.height / 2 - (box.top + box.height / 2);
+    this.focus.set(0.5 + (free.left + free.width / 2 - width / 2) / width, 0.56 - (free.top + free.height / 2 - height / 2) / height);
+    if (Math.abs(dx) >= 0.5 || Math.abs(dy) >= 0.5) {
+      this.camera.setViewOffset(width, height, -dx, -dy, width, height);
+      this.camera.updateProjectionMatrix();
+    }
+  }
+
+  /// Where the set can reach as it turns: the table's rim at its top and foot, and the circle the
+  /// weapon's corners sweep at its underside and its top (world units).
+  setPoints() {
+    const points = [];
+    const ring = (radius, y) => {
+      for (let i = 0; i < 24; i += 1) {
+        const a = (i / 24) * Math.PI * 2;
+        points.push(new THREE.Vector3(Math.cos(a) * radius, y, Math.sin(a) * radius));
+      }
+    };
+    ring(TABLE_RADIUS, 0);
+    ring(TABLE_RADIUS, -TABLE_DEPTH);
+    ring(this.reach, LIFT);
+    ring(this.reach, this.setTop);
+    return points;
+  }
+
+  /// The CSS-pixel box of world points as the camera shows them now.
+  projectedBox(points) {
+    const width = window.innerWidth;
+    const height = Math.max(1, window.innerHeight);
+    let left = Infinity;
+    let right = -Infinity;
+    let top = Infinity;
+    let bottom = -Infinity;
+    const v = new THREE.Vector3();
+    for (const p of points) {
+      v.copy(p).project(this.camera);
+      const x = ((v.x + 1) / 2) * width;
+      const y = ((1 - v.y) / 2) * height;
+      left = Math.min(left, x);
+      right = Math.max(right, x);
+      top = Math.min(top, y);
+      bottom = Math.max(bottom, y);
+    }
+    return { left, top, width: right - left, height: bottom - top };
+  }
+
+  /// What the backdrop shows now, in CSS px: the room it was given, the table and the circle the
+  /// weapon sweeps as it turns (for the page's tests).
+  framing() {
+    const table = [];
+    const weapon = [];
+    for (let i = 0; i < 24; i += 1) {
+      const a = (i / 24) * Math.PI * 2;
+      for (const y of [0, -TABLE_DEPTH]) table.push(new THREE.Vector3(Math.cos(a) * TABLE_RADIUS, y, Math.sin(a) * TABLE_RADIUS));
+      for (const y of [LIFT, this.setTop]) weapon.push(new THREE.Vector3(Math.cos(a) * this.reach, y, Math.sin(a) * this.reach));
+    }
+    const round = (b) => Object.fromEntries(Object.entries(b).map(([k, v]) => [k, Math.round(v * 10) / 10]));
+    return { weapon: this.name, room: round(this.free), table: round(this.projectedBox(table)), model: round(this.projectedBox(weapon)) };
   }
 
   setWeapon(name) {
@@ -181,19 +264,22 @@ class Backdrop {
     this.name = name;
     if (this.gun) this.table.remove(this.pivot);
     const gun = gunModel(name || '');
-    const length = gun.userData.length;
-    // Long guns fill the table; a pistol is shown large, but not as large as a rifle.
-    const scale = Math.min(MODEL_SPAN / Math.max(0.15, length), MOST_ENLARGED);
+    // Sized from the model's own box, whatever its class.
+    const size = new THREE.Box3().setFromObject(gun).getSize(new THREE.Vector3());
+    const scale = Math.min(MODEL_SPAN / Math.max(0.01, size.x, size.z), MODEL_HEIGHT / Math.max(0.01, size.y));
     gun.scale.setScalar(scale);
     // Turned about its middle, side on to the camera, the muzzle to the left, above the table.
     const box = new THREE.Box3().setFromObject(gun);
     const centre = box.getCenter(new THREE.Vector3());
     gun.position.set(-centre.x, -box.min.y, -centre.z);
+    this.reach = Math.hypot(size.x, size.z) * scale / 2;
+    this.setTop = LIFT + size.y * scale;
     this.pivot = new THREE.Group();
     this.pivot.rotation.y = -Math.PI / 2;
     this.pivot.add(gun);
     this.gun = gun;
     this.table.add(this.pivot);
+    if (this.framed) this.frameArea(this.area);
   }
 
   show(name) {
@@ -221,7 +307,7 @@ class Backdrop {
     this.last = now;
     if (this.dragX === null) this.angle += TURN_DEGREES_PER_SECOND * dt;
     this.table.rotation.y = THREE.MathUtils.degToRad(this.angle);
-    if (this.pivot) this.pivot.position.y = 0.18 + Math.sin(now / 900) * 0.015;
+    if (this.pivot) this.pivot.position.y = LIFT + Math.sin(now / 900) * 0.015;
     this.renderer.render(this.scene, this.camera);
   }
 }
@@ -239,6 +325,11 @@ export function hide() {
   if (view) view.hide();
 }
 
+/// What the backdrop shows and where, or null before it is made (see Backdrop.framing).
+export function framing() {
+  return view && view.shown ? view.framing() : null;
+}
+
 /// Shown behind the main menu and the weapon screen, hidden elsewhere.
 export function follow(model) {
   const controls = model.controls || [];
@@ -248,11 +339,12 @@ export function follow(model) {
     hide();
     return;
   }
+  let weapon = model.chosen && model.chosen.weapon;
   if (weaponScreen) {
     const text = (model.texts || []).find((t) => t.name === 'WeaponName');
-    if (text && text.text) lastWeapon = text.text;
+    if (text && text.text) weapon = text.text;
   }
-  show(lastWeapon);
+  show(weapon || null);
   view.frameArea(freeArea(weaponScreen));
 }
 
