@@ -1,7 +1,8 @@
 // The phone layout: Chromium's touch emulation at 844x390 (a phone in landscape), through the
 // menus to a mission, where the game's own touch controls are drawn and a finger on the fire
-// control fires; the fullscreen control is in the pause panel, not over the HUD; nothing on the
-// page fails.
+// control fires; the fullscreen control is in the pause panel, not over the HUD; the weapon
+// buttons read the weapons the game puts on them, before and after a swap; nothing on the page
+// fails.
 
 import {
   artifactsDir, check, clickButton, clickControl, launchBrowser, loadPlaywright, openPage, run, settle, shoot,
@@ -119,6 +120,27 @@ await run('phone', async () => {
       return f.hud && f.hud.weapon.ammo + f.hud.weapon.reserve < total ? f.hud.weapon : false;
     }, shotsBefore.ammo + shotsBefore.reserve, { timeout: 15000, polling: 50 })).jsonValue();
     console.log(`the fire control in the safe area fired: ${JSON.stringify(shotsBefore)} -> ${JSON.stringify(fired)}`);
+
+    // The weapon buttons read the weapons the game puts on them. A new player carries the USP
+    // (slot 2): the mission starts with slot 3 in hand, the carried weapon on the secondary
+    // button and the pistol on the backup one, so both read USP; a press swaps the pressed
+    // button's weapon with the one in hand.
+    const drawnWeapons = () => page.evaluate(() => ['BackupWeapon', 'SecondaryWeapon']
+      .map((name) => `${name}=${document.querySelector(`#screen [data-control="${name}"]`)?.dataset.weapon}`).join(' '));
+    const modelWeapons = (f) => ['BackupWeapon', 'SecondaryWeapon']
+      .map((name) => `${name}=${(f.hud.slots.find((s) => s.control === name) || {}).name}`).join(' ');
+    const start = await page.evaluate(() => window.fieldops.lastFrame);
+    check(start.hud.weapon.slot === 3, `slot 3 in hand at the start: ${JSON.stringify(start.hud.weapon)}`);
+    check(modelWeapons(start) === 'BackupWeapon=USP SecondaryWeapon=USP', `the game's weapon buttons: ${modelWeapons(start)}`);
+    check(await drawnWeapons() === modelWeapons(start), `the page draws ${await drawnWeapons()}, the game has ${modelWeapons(start)}`);
+    await clickControl(page, 'SecondaryWeapon');
+    const swapped = await waitForFrame(page, (f) => f.hud && f.hud.weapon.slot === 2, { what: 'the USP in hand' });
+    check(modelWeapons(swapped) === 'BackupWeapon=USP SecondaryWeapon=SCOUT', `after the swap the game has ${modelWeapons(swapped)}`);
+    await page.waitForFunction((want) => ['BackupWeapon', 'SecondaryWeapon']
+      .map((name) => `${name}=${document.querySelector(`#screen [data-control="${name}"]`)?.dataset.weapon}`).join(' ') === want,
+    modelWeapons(swapped), { timeout: 10000, polling: 50 }).catch(() => {});
+    check(await drawnWeapons() === modelWeapons(swapped), `after the swap the page draws ${await drawnWeapons()}`);
+    await shoot(page, shots, '07-weapon-swapped');
     check(problems.length === 0, 'problems on the page:\n' + problems.join('\n'));
   } finally {
     await browser.close();
