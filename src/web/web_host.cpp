@@ -8,7 +8,7 @@
 #include "app/host/content_registrar.h"
 #include "core/global_game_manager.h"
 #include "serve/page_message.h"
-#include "serve/world_message.h"
+#include "serve/world_watch.h"
 #include "web/default_player.h"
 
 namespace fieldops {
@@ -21,8 +21,6 @@ std::string Dump(const nlohmann::json& message) {
 
 /// Frames one step may run at most: a quarter of a second.
 constexpr int kMaxFramesPerTick = 15;
-/// Steps between two looks at the mission's world (sections and cover switch on as it starts).
-constexpr int kWorldRecheckTicks = 30;
 /// Messages for the page kept at most; a page that takes none loses the oldest.
 constexpr std::size_t kMaxOutbox = 256;
 
@@ -125,17 +123,7 @@ void WebHost::Tick(double realSeconds) {
 }
 
 void WebHost::QueueWorld() {
-  if (!model_.inMission) {
-    world_.clear();
-    worldAge_ = 0;
-    return;
-  }
-  if (!world_.empty() && ++worldAge_ < kWorldRecheckTicks) return;
-  worldAge_ = 0;
-  std::string world = serve::EncodeWorldMessage();
-  if (world == world_) return;
-  world_ = std::move(world);
-  Queue(world_);
+  if (world_.Update(model_.inMission)) Queue(world_.message());
 }
 
 bool WebHost::Next(std::string& out) {

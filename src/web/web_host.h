@@ -20,6 +20,7 @@
 #include "app/host/page_input.h"
 #include "app/host/player_driver.h"
 #include "serve/frame_encoder.h"
+#include "serve/world_watch.h"
 #include "view/screen_model.h"
 #include "view/screen_model_builder.h"
 
@@ -74,8 +75,7 @@ class WebHost {
   std::uint64_t sentSequence_ = 0;
   std::uint64_t sentScreen_ = 0;
   std::string frame_;
-  std::string world_;
-  int worldAge_ = 0;
+  serve::WorldWatch world_;
   bool saveAfterStep_ = false;
   std::deque<std::string> outbox_;
 };

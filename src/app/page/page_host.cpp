@@ -9,7 +9,7 @@
 #include "content/content_data.h"
 #include "content/content_source.h"
 #include "engine/debug.h"
-#include "serve/world_message.h"
+#include "serve/world_watch.h"
 
 namespace fieldops {
 
@@ -43,7 +43,7 @@ void PageHost::OnOpen(serve::ConnectionId id) {
   }
   pages_[id] = Page{};
   SendWelcome(id);
-  if (!world_.empty()) server_->Send(id, world_);
+  if (!world_.message().empty()) server_->Send(id, world_.message());
 }
 
 void PageHost::OnClose(serve::ConnectionId id) {
@@ -151,18 +151,7 @@ void PageHost::AfterFrame() {
 }
 
 void PageHost::SendWorld() {
-  if (!model_.inMission) {
-    world_.clear();
-    worldAge_ = 0;
-    return;
-  }
-  // Sections and their cover switch on as a mission starts: look again now and then.
-  if (!world_.empty() && ++worldAge_ < kWorldRecheckTicks) return;
-  worldAge_ = 0;
-  std::string world = serve::EncodeWorldMessage();
-  if (world == world_) return;
-  world_ = std::move(world);
-  Broadcast(world_);
+  if (world_.Update(model_.inMission)) Broadcast(world_.message());
 }
 
 void PageHost::SendFrames() {

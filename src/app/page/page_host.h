@@ -20,6 +20,7 @@
 #include "serve/frame_encoder.h"
 #include "serve/page_message.h"
 #include "serve/server.h"
+#include "serve/world_watch.h"
 #include "view/screen_model.h"
 #include "view/screen_model_builder.h"
 
@@ -94,9 +95,7 @@ class PageHost final : public serve::ServerHandler {
   serve::FrameEncoder frames_;
   std::map<serve::ConnectionId, Page> pages_;
   std::string json_;
-  std::string world_;
-  int worldAge_ = 0;
-  static constexpr int kWorldRecheckTicks = 30;
+  serve::WorldWatch world_;
 };
 
 }  // namespace fieldops
