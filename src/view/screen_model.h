@@ -227,6 +227,10 @@ struct ScreenModel {
   int screenWidth = 0;
   int screenHeight = 0;
   ReusedList<ModelControl> controls;
+  /// Which build last wrote `controls`, `texts` and `bars` (0: none): a builder building into the
+  /// model it built last rewrites only what changed since. Code that edits those lists itself
+  /// sets this to 0.
+  std::uint64_t controlsStamp = 0;
   /// Shown filled bars that are no control's part, in scene order.
   ReusedList<ModelBar> bars;
   /// Shown texts that are no control's label, in scene order.

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 
 #include "core/global_game_data_asset.h"
 #include "core/global_game_manager.h"
@@ -22,6 +23,7 @@
 #include "engine/widgets/input_field.h"
 #include "engine/widgets/pointer_router.h"
 #include "engine/objects/scene_manager.h"
+#include "engine/widgets/selectable.h"
 #include "engine/widgets/slider.h"
 #include "engine/widgets/text.h"
 #include "engine/time/time.h"
@@ -150,7 +152,189 @@ void ScreenModelBuilder::Build(ScreenModel& model) {
   BuildMission(model);
 }
 
+namespace {
+
+/// Stamps of builds, unique across builders.
+std::uint64_t stamps = 0;
+
+#ifndef NDEBUG
+bool SameRect(const ScreenRect& a, const ScreenRect& b) {
+  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+/// What differs between a planned build and a walk of the scene, or empty.
+std::string Difference(const ScreenModel& planned, const ScreenModel& walked) {
+  if (planned.controls.size() != walked.controls.size()) return "the number of controls";
+  for (std::size_t i = 0; i < planned.controls.size(); ++i) {
+    const ModelControl& a = planned.controls[i];
+    const ModelControl& b = walked.controls[i];
+    if (a.key != b.key || a.name != b.name || a.label != b.label || a.kind != b.kind || a.enabled != b.enabled ||
+        a.hasValue != b.hasValue || a.value != b.value || a.minValue != b.minValue || a.maxValue != b.maxValue ||
+        !SameRect(a.rect, b.rect) || a.coveredBy != b.coveredBy || a.linkName != b.linkName ||
+        a.widget.get() != b.widget.get()) {
+      return "control '" + b.key + "' (planned '" + a.key + "', label '" + a.label + "' against '" + b.label + "')";
+    }
+  }
+  if (planned.texts.size() != walked.texts.size()) return "the number of texts";
+  for (std::size_t i = 0; i < planned.texts.size(); ++i) {
+    const ModelText& a = planned.texts[i];
+    const ModelText& b = walked.texts[i];
+    if (a.caption != b.caption || a.text != b.text || a.name != b.name) return "text '" + b.name + "': '" + a.text + "' against '" + b.text + "'";
+  }
+  if (planned.bars.size() != walked.bars.size()) return "the number of bars";
+  for (std::size_t i = 0; i < planned.bars.size(); ++i) {
+    if (planned.bars[i].name != walked.bars[i].name || planned.bars[i].fill != walked.bars[i].fill) {
+      return "bar '" + walked.bars[i].name + "'";
+    }
+  }
+  return {};
+}
+#endif
+
+}  // namespace
+
 void ScreenModelBuilder::BuildControls(ScreenModel& model) {
+  if (Engine::currentOrNull() == nullptr) {
+    planGeneration_ = 0;
+    model.controlsStamp = 0;
+    WalkControls(model);
+    return;
+  }
+  const std::uint64_t generation = PointerRouter::current().layoutGeneration();
+  const bool planHolds = generation == planGeneration_ && lastStamp_ != 0 && model.controlsStamp == lastStamp_;
+  if (!planHolds || !RefreshControls(model)) {
+    plannedControls_.clear();
+    plannedGroups_.clear();
+    watched_.clear();
+    plannedTexts_.clear();
+    plannedBars_.clear();
+    plannedLinks_.clear();
+    planning_ = true;
+    WalkControls(model);
+    planning_ = false;
+    planGeneration_ = generation;
+  }
+  lastStamp_ = ++stamps;
+  model.controlsStamp = lastStamp_;
+#ifndef NDEBUG
+  // The plan must list what a walk of the scene lists: a change it missed is a fault.
+  WalkControls(check_);
+  const std::string difference = Difference(model, check_);
+  if (!difference.empty()) {
+    std::fprintf(stderr, "ScreenModelBuilder: the plan's build differs from the scene in %s\n", difference.c_str());
+    std::abort();
+  }
+#endif
+}
+
+void ScreenModelBuilder::PlanInput(const Selectable& widget) {
+  PlannedControl& planned = plannedControls_.back();
+  planned.widget = &widget;
+  planned.groupsBegin = static_cast<std::uint32_t>(plannedGroups_.size());
+  // As Selectable::AcceptsInput reads it: the shown test and the groups' blocksRaycasts are
+  // layout; the interactable flags are values.
+  bool reached = true;
+  for (const GameObject* go = &widget.gameObject(); go != nullptr; go = go->parentObject()) {
+    const CanvasGroup* group = go->GetComponentExactly<CanvasGroup>();
+    if (group == nullptr) continue;
+    if (!group->blocksRaycasts()) {
+      reached = false;
+      break;
+    }
+    if (group->ignoreParentGroups()) break;
+  }
+  for (const GameObject* go = &widget.gameObject(); go != nullptr; go = go->parentObject()) {
+    const CanvasGroup* group = go->GetComponentExactly<CanvasGroup>();
+    if (group == nullptr) continue;
+    plannedGroups_.push_back(group);
+    if (group->ignoreParentGroups()) break;
+  }
+  planned.groupsEnd = static_cast<std::uint32_t>(plannedGroups_.size());
+  planned.reachable = reached && widget.IsShown();
+}
+
+void ScreenModelBuilder::RecordLabelTexts(const GameObject& go) {
+  // The same objects and texts CollectLabel reads.
+  if (!go.activeInHierarchy() || HidesSubtree(go)) return;
+  for (int c = 0, n = go.componentCount(); c < n; ++c) {
+    const Component& component = go.GetComponentAt(c);
+    if (!component.IsExactly<Text>() || !component.enabled()) continue;
+    const auto* text = static_cast<const Text*>(&component);
+    watched_.push_back(WatchedText{text, text->text(), text->supportRichText(), false});
+  }
+  for (int i = 0; i < go.childCount(); ++i) RecordLabelTexts(go.GetChildObject(i));
+}
+
+void ScreenModelBuilder::ComposeLabel(std::uint32_t begin, std::uint32_t end, const GameObject& go,
+                                      std::string& label) {
+  label.clear();
+  for (std::uint32_t i = begin; i < end; ++i) {
+    scratch_.clear();
+    watched_[i].text->AppendPlainText(scratch_);
+    const std::size_t before = label.size();
+    if (!label.empty()) label.push_back(' ');
+    const std::size_t start = label.size();
+    AppendOneLine(label, scratch_);
+    if (label.size() == start) label.resize(before);
+  }
+  if (label.empty()) AppendCaptionOf(go, label);
+  if (label.empty()) label.assign(go.name());
+}
+
+bool ScreenModelBuilder::RefreshControls(ScreenModel& model) {
+  if (model.controls.size() != plannedControls_.size()) return false;
+  for (const PlannedLinks& links : plannedLinks_) {
+    if (links.links->text() != links.markup) return false;
+  }
+  for (WatchedText& watched : watched_) {
+    const std::string& now = watched.text->text();
+    const bool rich = watched.text->supportRichText();
+    watched.changed = rich != watched.richText || now != watched.raw;
+    if (watched.changed) {
+      watched.raw.assign(now);
+      watched.richText = rich;
+    }
+  }
+  std::size_t listed = 0;
+  for (PlannedText& planned : plannedTexts_) {
+    const WatchedText& watched = watched_[planned.watched];
+    if (!watched.changed) {
+      if (planned.shown) ++listed;
+      continue;
+    }
+    scratch_.clear();
+    watched.text->AppendPlainText(scratch_);
+    line_.clear();
+    AppendOneLine(line_, scratch_);
+    if (line_.empty() == planned.shown) return false;  // listed or dropped now
+    if (planned.shown) model.texts[listed++].text.assign(line_);
+  }
+  for (std::size_t i = 0; i < plannedControls_.size(); ++i) {
+    const PlannedControl& planned = plannedControls_[i];
+    if (planned.widget == nullptr) continue;  // a link: all of it is the layout's
+    ModelControl& entry = model.controls[i];
+    bool enabled = planned.reachable && planned.widget->interactable();
+    for (std::uint32_t g = planned.groupsBegin; enabled && g < planned.groupsEnd; ++g) {
+      enabled = plannedGroups_[g]->interactable();
+    }
+    entry.enabled = enabled;
+    if (planned.kind == ControlKind::Toggle) {
+      entry.value = static_cast<const Toggle*>(planned.widget)->isOn() ? 1.0f : 0.0f;
+    } else if (planned.kind == ControlKind::Slider) {
+      const auto* slider = static_cast<const Slider*>(planned.widget);
+      entry.value = slider->value();
+      entry.minValue = slider->minValue();
+      entry.maxValue = slider->maxValue();
+    }
+    bool relabel = false;
+    for (std::uint32_t t = planned.labelBegin; !relabel && t < planned.labelEnd; ++t) relabel = watched_[t].changed;
+    if (relabel) ComposeLabel(planned.labelBegin, planned.labelEnd, *planned.object, entry.label);
+  }
+  for (std::size_t i = 0; i < plannedBars_.size(); ++i) model.bars[i].fill = plannedBars_[i]->fillAmount();
+  return true;
+}
+
+void ScreenModelBuilder::WalkControls(ScreenModel& model) {
   model.controls.Clear();
   model.texts.Clear();
   model.bars.Clear();
@@ -263,6 +447,10 @@ void ScreenModelBuilder::Visit(ScreenModel& model, const GameObject& go, bool in
         ModelText& entry = model.texts.Add();
         entry.text.clear();
         AppendOneLine(entry.text, scratch_);
+        if (planning_) {
+          plannedTexts_.push_back(PlannedText{static_cast<std::uint32_t>(watched_.size()), !entry.text.empty()});
+          watched_.push_back(WatchedText{text, text->text(), text->supportRichText(), false});
+        }
         if (entry.text.empty()) {
           model.texts.DropLast();
           continue;
@@ -276,6 +464,7 @@ void ScreenModelBuilder::Visit(ScreenModel& model, const GameObject& go, bool in
         const auto* image = static_cast<const Image*>(&component);
         if (image->type() != Image::Type::Filled) continue;
         ModelBar& bar = model.bars.Add();
+        if (planning_) plannedBars_.push_back(image);
         bar.name.assign(go.name());
         bar.fill = image->fillAmount();
         continue;
@@ -283,7 +472,9 @@ void ScreenModelBuilder::Visit(ScreenModel& model, const GameObject& go, bool in
     }
     if (component.IsExactly<TextWithLinks>()) {
       auto* links = static_cast<TextWithLinks*>(&component);
+      if (planning_) plannedLinks_.push_back(PlannedLinks{links, links->text()});
       for (const TextLink& link : links->links()) {
+        if (planning_) plannedControls_.push_back(PlannedControl{&go, nullptr, ControlKind::Link});
         ModelControl& entry = model.controls.Add();
         entry.kind = ControlKind::Link;
         entry.widget = links;
@@ -316,10 +507,20 @@ void ScreenModelBuilder::AddControl(ScreenModel& model, ControlKind kind, Compon
   entry.key.push_back('#');
   AppendNumber(entry.key, static_cast<std::uint64_t>(go.GetInstanceID()));
   entry.name.assign(go.name());
-  entry.label.clear();
-  CollectLabel(go, entry.label, scratch_);
-  if (entry.label.empty()) AppendCaptionOf(go, entry.label);
-  if (entry.label.empty()) entry.label.assign(go.name());
+  if (planning_) {
+    plannedControls_.push_back(PlannedControl{&go, nullptr, kind});
+    PlanInput(static_cast<const Selectable&>(widget));
+    PlannedControl& planned = plannedControls_.back();
+    planned.labelBegin = static_cast<std::uint32_t>(watched_.size());
+    RecordLabelTexts(go);
+    planned.labelEnd = static_cast<std::uint32_t>(watched_.size());
+    ComposeLabel(planned.labelBegin, planned.labelEnd, go, entry.label);
+  } else {
+    entry.label.clear();
+    CollectLabel(go, entry.label, scratch_);
+    if (entry.label.empty()) AppendCaptionOf(go, entry.label);
+    if (entry.label.empty()) entry.label.assign(go.name());
+  }
   entry.linkName.clear();
   entry.enabled = enabled;
   entry.hasValue = false;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/internal/engine_state.h"
+#include "engine/objects/component.h"
 
 namespace fieldops {
 namespace detail {
@@ -113,5 +114,11 @@ Object& Object::operator=(const Object& other) {
 }
 
 Object::~Object() { detail::UnregisterObject(handle_); }
+
+void Object::SetName(std::string_view name) {
+  if (name_ == name) return;
+  name_.assign(name);
+  detail::LayoutChanged();
+}
 
 }  // namespace fieldops

@@ -106,7 +106,9 @@ class Object {
   virtual ~Object();
 
   const std::string& name() const { return name_; }
-  void SetName(std::string_view name) { name_.assign(name); }
+  /// A widget's name is part of what the screen shows (its key, its label's fallback), so a
+  /// rename counts as a layout change.
+  void SetName(std::string_view name);
   HideFlags hideFlags() const { return hideFlags_; }
   void SetHideFlags(HideFlags flags) { hideFlags_ = flags; }
   /// This object's own number, from a counter that never repeats within a run: an object made

@@ -28,7 +28,12 @@ class Image final : public Component {
   void SetColor(Color color) { color_ = color; }
 
   Type type() const { return type_; }
-  void SetType(Type type) { type_ = type; }
+  /// A filled image is listed as a bar: a change of type changes what the screen lists.
+  void SetType(Type type) {
+    if (type_ == type) return;
+    type_ = type;
+    detail::LayoutChanged();
+  }
 
   /// How much of a filled image shows, 0..1. Values outside are clamped, because bars are fed
   /// computed ratios (health over maximum, stat over cap) that may overshoot; a value that is not

@@ -236,8 +236,16 @@ void PointerRouter::LayOutTargets() const {
     });
   }
   targetsVersion_ = detail::layoutVersion;
+  // One count for every router: a generation seen from an earlier engine never comes back.
+  static std::uint64_t generations = 0;
+  layoutGeneration_ = ++generations;
   targetsScreenWidth_ = Screen::width();
   targetsScreenHeight_ = Screen::height();
+}
+
+std::uint64_t PointerRouter::layoutGeneration() const {
+  if (!TargetsCurrent()) LayOutTargets();
+  return layoutGeneration_;
 }
 
 GameObject* PointerRouter::Raycast(Vector2 point) const {

@@ -129,6 +129,11 @@ class PointerRouter final : public EngineSystem {
   /// Moves a held pointer by `delta` pixels from where it is (a stick pushed, a look swipe).
   Result DragPointer(int pointerId, Vector2 delta);
 
+  /// Moves on each time the raycast targets are laid out again, which is exactly when the layout
+  /// changed (see above); never the same number for two layouts, across routers too. What a front
+  /// end works out from the layout alone (rectangles, what covers what) holds while it stays.
+  std::uint64_t layoutGeneration() const;
+
   /// The first showing control (an object with a Selectable or a pointer handler) named
   /// `objectName` that is not covered, else the first showing one; null when none shows.
   static Component* FindControl(std::string_view objectName);
@@ -196,6 +201,7 @@ class PointerRouter final : public EngineSystem {
   mutable std::vector<Target> targets_;
   mutable std::vector<RootFrame> roots_;
   mutable std::uint64_t targetsVersion_ = 0;
+  mutable std::uint64_t layoutGeneration_ = 0;
   mutable int targetsScreenWidth_ = 0;
   mutable int targetsScreenHeight_ = 0;
   mutable const GameObject* handlersHit_ = nullptr;
