@@ -6,8 +6,17 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace fieldops {
+
+/// Whether two values hold the same bits. Unlike ==, 0 and -0 differ: what is computed from them
+/// may not be the same (atan2 of either), so a write that is skipped because nothing changes
+/// compares bits.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 struct Mathf {
   static constexpr float PI = 3.14159265358979f;

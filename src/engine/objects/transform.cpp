@@ -55,7 +55,9 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(Vector3 worldPosition) {
-  localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(worldPosition) : worldPosition;
+  const Vector3 local = parent_ != nullptr ? parent_->InverseTransformPoint(worldPosition) : worldPosition;
+  if (SameBits(localPosition_, local)) return;
+  localPosition_ = local;
   Moved();
 }
 
@@ -67,7 +69,9 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(Quaternion worldRotation) {
   Quaternion w = worldRotation.normalized();
-  localRotation_ = parent_ != nullptr ? (Quaternion::Inverse(parent_->rotation()) * w).normalized() : w;
+  const Quaternion local = parent_ != nullptr ? (Quaternion::Inverse(parent_->rotation()) * w).normalized() : w;
+  if (SameBits(localRotation_, local)) return;
+  localRotation_ = local;
   Moved();
 }
 

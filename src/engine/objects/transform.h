@@ -28,12 +28,15 @@ class Transform final : public Component {
   // --- Local values (relative to the parent) ---
   Vector3 localPosition() const { return localPosition_; }
   void SetLocalPosition(Vector3 p) {
+    if (SameBits(localPosition_, p)) return;
     localPosition_ = p;
     Moved();
   }
   Quaternion localRotation() const { return localRotation_; }
   void SetLocalRotation(Quaternion r) {
-    localRotation_ = r.normalized();
+    const Quaternion n = r.normalized();
+    if (SameBits(localRotation_, n)) return;
+    localRotation_ = n;
     Moved();
   }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
@@ -111,7 +114,8 @@ class Transform final : public Component {
   friend class Engine;
   friend class detail::PhysicsWorld;
 
-  /// Every write of a local value or the parent goes through here: the physics world keeps the
+  /// Every write of a local value or the parent goes through here (a write that leaves every bit
+  /// as it was moves nothing and skips it): the physics world keeps the
   /// world shapes of colliders and refreshes those below a moved transform before it answers.
   void Moved() {
     // A widget, or an object laid out inside one, moves on the screen with its transform.

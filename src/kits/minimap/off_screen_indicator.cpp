@@ -39,6 +39,7 @@ bool OffScreenIndicator::AddIndicator(Transform* target, int kind) {
   i.target = target;
   i.kind = kind;
   indicators_.push_back(i);
+  stale_ = true;
   return true;
 }
 
@@ -53,19 +54,35 @@ void OffScreenIndicator::RemoveIndicator(Transform* target) {
 }
 
 bool OffScreenIndicator::HasIndicator(const Transform& target) const {
-  return Find(target) != nullptr;
+  for (const Indicator& i : indicators_) {
+    if (i.target.get() == &target) return true;
+  }
+  return false;
+}
+
+const std::vector<OffScreenIndicator::Indicator>& OffScreenIndicator::indicators() const {
+  RefreshIfStale();
+  return indicators_;
+}
+
+void OffScreenIndicator::RefreshIfStale() const {
+  if (stale_) Compute();
 }
 
 const OffScreenIndicator::Indicator* OffScreenIndicator::Find(const Transform& target) const {
+  RefreshIfStale();
   for (const Indicator& i : indicators_) {
     if (i.target.get() == &target) return &i;
   }
   return nullptr;
 }
 
-void OffScreenIndicator::Update() { Refresh(); }
+void OffScreenIndicator::Update() { stale_ = true; }
 
-void OffScreenIndicator::Refresh() {
+void OffScreenIndicator::Refresh() { Compute(); }
+
+void OffScreenIndicator::Compute() const {
+  stale_ = false;
   std::erase_if(indicators_, [](const Indicator& i) { return !i.target; });
   const Transform& view = viewTransform ? *viewTransform : transform();
   const Vector3 eye = view.position();

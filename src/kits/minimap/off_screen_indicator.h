@@ -1,8 +1,10 @@
 #pragma once
 // OffScreenIndicator: arrows on the edge of the screen pointing at marked targets (enemies) that
 // are outside the view. The game adds a mark when it spawns a target and removes it when the
-// target leaves play; every frame the indicator works out, from the view transform and its field
-// of view, which marks are on screen and where on the edge the others point.
+// target leaves play; from the view transform and its field of view the indicator works out
+// which marks are on screen and where on the edge the others point. It does so once a frame
+// when the marks are read (indicators(), Find()), as of that read: a frame in which nobody
+// looks at them spends nothing on them.
 //
 // Marks live in a list of fixed capacity (`maxIndicators`), kept in the order they were added;
 // adding and removing never allocate once it is reserved. A mark whose target is destroyed is
@@ -49,8 +51,8 @@ class OffScreenIndicator : public Component {
   void RemoveIndicator(Transform* target);
   bool HasIndicator(const Transform& target) const;
   const Indicator* Find(const Transform& target) const;
-  const std::vector<Indicator>& indicators() const { return indicators_; }
-  /// Recomputes every mark now (Update does it every frame).
+  const std::vector<Indicator>& indicators() const;
+  /// Recomputes every mark now (a read does it once a frame).
   void Refresh();
 
  protected:
@@ -59,7 +61,12 @@ class OffScreenIndicator : public Component {
 
  private:
   void Reserve();
-  std::vector<Indicator> indicators_;
+  void RefreshIfStale() const;
+  /// Works the marks out: what is derived from the transforms, kept for the readers.
+  void Compute() const;
+  mutable std::vector<Indicator> indicators_;
+  /// A frame has run since the marks were last worked out.
+  mutable bool stale_ = true;
   bool warnedFull_ = false;
 };
 

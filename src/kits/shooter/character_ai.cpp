@@ -144,10 +144,26 @@ Vector3 CharacterAI::AimPoint() const {
 }
 
 void CharacterAI::Face(Vector3 point, float dt) {
-  const Vector3 d = Flat(point - transform().position());
+  Transform& body = transform();
+  const Vector3 d = Flat(point - body.position());
   if (d.sqrMagnitude() < 1e-6f) return;
-  const Quaternion want = Quaternion::LookRotation(d.normalized());
-  transform().SetRotation(Quaternion::RotateTowards(transform().rotation(), want, turnSpeed * dt));
+  const float step = turnSpeed * dt;
+  const Quaternion from = body.rotation();
+  const bool sameDirection = faceKnown_ && SameBits(d, faceDirection_);
+  // Under a parent the heading also depends on the parent's turn, which is not kept here.
+  if (sameDirection && faceSettled_ && body.parent() == nullptr && SameBits(from, faceFrom_) &&
+      SameBits(step, faceStep_)) {
+    return;
+  }
+  if (!sameDirection) {
+    faceWant_ = Quaternion::LookRotation(d.normalized());
+    faceDirection_ = d;
+    faceKnown_ = true;
+  }
+  body.SetRotation(Quaternion::RotateTowards(from, faceWant_, step));
+  faceFrom_ = from;
+  faceStep_ = step;
+  faceSettled_ = SameBits(body.rotation(), from);
 }
 
 void CharacterAI::Walk(Vector3 goal, float dt) {

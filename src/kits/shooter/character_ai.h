@@ -96,6 +96,15 @@ class CharacterAI : public Component, public CharacterAISettings {
   bool agentHasGoal_ = false;
   Ref<Collider> targetCollider_;
   float shotCooldown_ = 0.0f;
+  // Face's last turn, a pure function of what it was given: the heading wanted for a direction,
+  // and whether the same turn from the same heading left it where it was (a soldier already
+  // facing a target that stands still), so that it would again.
+  bool faceKnown_ = false;
+  bool faceSettled_ = false;
+  Vector3 faceDirection_;
+  Quaternion faceWant_;
+  Quaternion faceFrom_;
+  float faceStep_ = 0.0f;
 };
 
 }  // namespace fieldops
