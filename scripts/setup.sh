@@ -47,7 +47,8 @@ if [ "$(id -u)" -eq 0 ]; then
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
   install_web_packages
 else
-  echo "setup: missing Debian packages. Run:" >&2
-  echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+  # A minimal Debian has no sudo: the line is the same as root or through sudo.
+  echo "setup: missing Debian packages. As root (or with sudo where it is installed), run:" >&2
+  echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
   exit 1
 fi
