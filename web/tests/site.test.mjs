@@ -277,10 +277,28 @@ await run('site', async () => {
     const figures = await page.evaluate(() => ({ script: [...window.fieldops.scriptTimes], step: [...window.fieldops.stepTimes] }));
 
     // The bot finishes the mission (watch mode inside the page); its end is saved in the browser.
-    await page.evaluate(() => window.fieldops.send({ type: 'watch', on: true, speed: 1 }));
-    const ended = await waitForFrame(page, (f) => !(f.hud && f.hud.outcome === 'running'),
-      { what: 'the end of mission 1-1', timeout: 120000 });
-    await page.evaluate(() => window.fieldops.send({ type: 'watch', on: false }));
+    // The bot is stopped by the page itself on the first frame past the mission's end: polled from
+    // here, a loaded machine may let it press on through the end screen into the shop and spend.
+    await page.evaluate(() => {
+      const fieldops = window.fieldops;
+      let last = fieldops.lastFrame;
+      fieldops.missionEnded = null;
+      Object.defineProperty(fieldops, 'lastFrame', {
+        configurable: true,
+        get: () => last,
+        set: (frame) => {
+          last = frame;
+          if (fieldops.missionEnded === null && frame && !(frame.hud && frame.hud.outcome === 'running')) {
+            fieldops.missionEnded = frame;
+            fieldops.send({ type: 'watch', on: false });
+          }
+        },
+      });
+      fieldops.send({ type: 'watch', on: true, speed: 1 });
+    });
+    await page.waitForFunction(() => window.fieldops.missionEnded !== null, null, { timeout: 120000, polling: 100 })
+      .catch((error) => { throw new Error(`waiting for the end of mission 1-1: ${error.message}`); });
+    const ended = await page.evaluate(() => window.fieldops.missionEnded);
     await shoot(page, shots, '09-offline-mission-end');
     await settle(page, 1000);
     check(await page.evaluate(() => window.fieldops.storage && window.fieldops.storage.ok), 'the mission\'s end is kept in the browser');
