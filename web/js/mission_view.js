@@ -26,7 +26,12 @@ import { StaticWorld } from './scene/world.js';
 
 const FOV = 62;
 const ZOOMED_FOV = 28;
-const SHADOW_REACH = 38;
+// The sun's shadow map holds the world that stands still, drawn once for a square this many
+// metres each way of where it was drawn, and again when the eye is this far from its middle (or
+// the world, the theme or the place changed): shadows reach at least the difference all round.
+const SHADOW_REACH = 50;
+const SHADOW_RECENTRE = 20;
+const SHADOW_MAP = 2048;
 // Frames further apart than this (a pause, a hitch) are not glided over.
 const LONGEST_GAP_MS = 400;
 const FRAME_MS = 1000 / 31;
@@ -52,7 +57,6 @@ const forward = new THREE.Vector3();
 export class MissionView {
   constructor(canvas) {
     this.canvas = canvas;
-    const phone = Math.min(window.innerWidth, window.innerHeight) < 500;
     this.renderer = new THREE.WebGLRenderer({ canvas, antialias: (window.devicePixelRatio || 1) < 2,
       powerPreference: 'high-performance' });
     this.renderer.setPixelRatio(Math.min(window.devicePixelRatio || 1, 2));
@@ -60,10 +64,9 @@ export class MissionView {
     this.renderer.toneMappingExposure = 1.05;
     this.renderer.shadowMap.enabled = true;
     this.renderer.shadowMap.type = THREE.PCFShadowMap;
-    // The shadows are drawn again every other picture (the map and its matrix go together, so
-    // what stands still keeps its shadow exactly; what moves trails by a picture at most).
+    // The shadow map is drawn only when its place changes (placeShadows): what moves has a
+    // contact shadow of its own instead.
     this.renderer.shadowMap.autoUpdate = false;
-    this.shadowTurn = false;
     this.renderer.autoClear = false;
     // Reading back every shader's log after linking stalls on each new program; the shaders are
     // three.js's own and known to build.
@@ -76,7 +79,7 @@ export class MissionView {
     this.hemisphere = new THREE.HemisphereLight(0xffffff, 0x445544, 1.3);
     this.sun = new THREE.DirectionalLight(0xffffff, 2.2);
     this.sun.castShadow = true;
-    this.sun.shadow.mapSize.set(phone ? 1024 : 2048, phone ? 1024 : 2048);
+    this.sun.shadow.mapSize.set(SHADOW_MAP, SHADOW_MAP);
     const shadowCamera = this.sun.shadow.camera;
     shadowCamera.left = -SHADOW_REACH;
     shadowCamera.right = SHADOW_REACH;
@@ -112,6 +115,7 @@ export class MissionView {
     this.turnY = 0;
     this.fov = FOV;
     this.hud = null;
+    this.shadowStale = true;
     this.lastWeapon = null;
     this.lastAmmo = -1;
     this.worldScene = null;
@@ -149,6 +153,7 @@ export class MissionView {
       // Compiled when first drawn instead.
     }
     this.active = true;
+    this.renderer.shadowMap.needsUpdate = true;
     this.render();
     // Neither on nor off yet: the page's first frame says which, and the canvas follows.
     this.active = null;
@@ -186,6 +191,7 @@ export class MissionView {
     this.scene.fog = new THREE.Fog(theme.sky.horizon, theme.fog.near, theme.fog.far);
     this.scene.background = new THREE.Color(theme.sky.horizon);
     this.viewModel.setTheme(theme);
+    this.soldiers.blobs.setSun(sunDirection);
   }
 
   /// The static world of a scene (the protocol's world message).
@@ -324,9 +330,7 @@ export class MissionView {
     const eye = this.camera.position;
     this.sky.follow(eye);
     if (this.horizon) this.horizon.position.set(eye.x, 0, eye.z);
-    // The sun's shadow box follows the eye in whole metres, so shadows do not crawl.
-    this.sun.target.position.set(Math.round(eye.x), 0, Math.round(eye.z));
-    this.sun.position.copy(this.sun.target.position).add(this.sunOffset);
+    this.placeShadows(eye);
     // Where the camera looks (its -z, turned by pitch then yaw), for what stands in its way.
     const pitch = this.camera.rotation.x;
     const yaw = this.camera.rotation.y;
@@ -349,11 +353,18 @@ export class MissionView {
     return this._viewState;
   }
 
+  /// The sun's shadow box round the eye, in whole metres, drawn again only when it moves.
+  placeShadows(eye) {
+    const centre = this.sun.target.position;
+    if (!this.shadowStale && Math.hypot(eye.x - centre.x, eye.z - centre.z) <= SHADOW_RECENTRE) return;
+    this.shadowStale = false;
+    centre.set(Math.round(eye.x), 0, Math.round(eye.z));
+    this.sun.position.copy(centre).add(this.sunOffset);
+    this.renderer.shadowMap.needsUpdate = true;
+  }
+
   render() {
     if (!this.active) return;
-    this.shadowTurn = !this.shadowTurn;
-    if (this.shadowTurn || this.shadowStale) this.renderer.shadowMap.needsUpdate = true;
-    this.shadowStale = false;
     this.renderer.clear();
     this.renderer.render(this.scene, this.camera);
     this.viewModel.render(this.renderer);

@@ -149,12 +149,15 @@ async function mission(browser, shots, [width, height]) {
           view.update(world, null, now + 32);
           view.animate(now + 40);
           const figure = view.soldiers.live.get(id);
-          return { visible: figure.root.visible, opacity: Number(figure.material.opacity.toFixed(2)) };
+          // Solid, the companions' crowd draws it; fading, it is drawn by itself.
+          const crowd = view.soldiers.crowds.find((c) => c.side === 'companion').sets[0][0].count;
+          return { crowd, itself: figure.root.visible, opacity: Number(figure.opacity.toFixed(2)) };
         });
       }, COMPANION_CASES);
       COMPANION_CASES.forEach((c, i) => {
         const seen = seenCompanions[i];
-        const ok = c.drawn ? seen.visible && seen.opacity > 0.95 : !seen.visible && seen.opacity < 0.05;
+        const ok = c.drawn ? seen.crowd === 1 && !seen.itself && seen.opacity > 0.95
+          : seen.crowd === 0 && !seen.itself && seen.opacity < 0.05;
         check(ok, `a companion at ${JSON.stringify(c.at)} (camera yaw ${c.yaw}) is ${c.drawn ? 'drawn solid' : 'not drawn'}: ` +
           JSON.stringify(seen));
       });

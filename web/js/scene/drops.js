@@ -68,7 +68,6 @@ export class Drops {
         const spare = this.spare[kind];
         entry = spare && spare.length > 0 ? spare.pop() : { kind, mesh: MAKERS[kind](), id: 0 };
         entry.id = drop.id;
-        entry.mesh.traverse((o) => { o.castShadow = true; });
         this.live.set(drop.id, entry);
         this.list.push(entry);
         this.scene.add(entry.mesh);

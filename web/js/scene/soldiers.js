@@ -1,13 +1,15 @@
 // Soldiers as figures: legs that bend at the knee, a body with vest, pack, head and helmet, arms
 // holding a rifle; coloured by side (enemies in rust red, companions in blue). Each figure is six
-// meshes sharing one material per side. Enemies come in numbers, so theirs are not drawn one by
-// one: each of the four parts (body, arms, thigh, shin) is one instanced draw for every enemy,
-// in the usual material and in the hit flash's. The pose comes from the model's frames, smoothed between
+// meshes sharing one material per side. Figures are not drawn one by one: each of the four parts
+// (body, arms, thigh, shin) is one instanced draw for every figure of a side, in the usual
+// material and in the hit flash's; only a companion fading in or out is drawn as itself. Each
+// stands on a soft contact shadow (blobs.js) rather than in the sun's shadow map. The pose comes from the model's frames, smoothed between
 // them; the animation from what the model says: walking swings the legs, attacking raises the
 // rifle, a hit flashes and jolts, death falls backwards. A companion in the camera's near field
 // (close, or close and on the view's centre line) fades out so it never hides the view.
 
 import * as THREE from 'three';
+import { Blobs } from './blobs.js';
 import { Parts } from './parts.js';
 
 const SIDES = {
@@ -119,7 +121,11 @@ class Figure {
     this.side = side;
     this.shared = shared;
     const geometry = shared.geometry[side];
-    this.material = side === 'companion' ? shared.material[side].clone() : shared.material[side];
+    this.material = shared.material[side];
+    if (side === 'companion') {
+      this.material = shared.material[side].clone();
+      this.material.transparent = true;
+    }
     this.root = new THREE.Group();
     this.body = new THREE.Group();
     this.body.position.y = HIP;
@@ -144,11 +150,13 @@ class Figure {
       this.legs.push({ thigh, knee });
       this.meshes.push(thighMesh, shinMesh);
     }
-    // An enemy's meshes only say where its parts are; the crowd draws them.
+    // Whether the side's crowd draws this figure (its meshes then only say where its parts are):
+    // always for an enemy, for a companion whenever it is solid.
     this.instanced = side === 'enemy';
+    this.opacity = 1;
     this.root.add(this.body);
     for (const mesh of this.meshes) {
-      mesh.castShadow = true;
+      mesh.castShadow = false;
       mesh.receiveShadow = false;
     }
     this.flashing = false;
@@ -208,9 +216,17 @@ class Figure {
 
   setOpacity(opacity) {
     if (this.side !== 'companion') return;
+    this.opacity = opacity;
     this.material.opacity = opacity;
     this.material.depthWrite = opacity > 0.98;
-    this.root.visible = opacity > 0.04;
+    // Solid, it is one of the crowd; fading, it is drawn by itself, see-through.
+    this.instanced = opacity > 0.98;
+    this.root.visible = opacity > 0.04 && !this.instanced;
+  }
+
+  /// Whether the figure is in the picture (by itself or in its side's crowd).
+  get drawn() {
+    return this.opacity > 0.04;
   }
 
   /// The pose at `alpha` of the way from the previous frame to the newest, animated at `now`;
@@ -261,18 +277,19 @@ class Figure {
     if (flash !== this.flashing) {
       this.flashing = flash;
       const material = flash ? this.shared.flash : this.material;
-      if (!this.instanced) for (const mesh of this.meshes) mesh.material = material;
+      for (const mesh of this.meshes) mesh.material = material;
     }
 
     if (this.side === 'companion') this.setOpacity(nearFieldOpacity(root.position, eye, forward));
   }
 }
 
-/// The enemies' parts, each an instanced mesh drawing that part of every enemy: one set in the
-/// usual material, one in the hit flash's.
+/// One side's parts, each an instanced mesh drawing that part of every figure of the side that is
+/// drawn so: one set in the usual material, one in the hit flash's.
 class Crowd {
-  constructor(scene, geometry, material, flash) {
+  constructor(scene, side, geometry, material, flash) {
     this.scene = scene;
+    this.side = side;
     this.geometry = geometry;
     this.materials = [material, flash];
     this.capacity = 0;
@@ -289,7 +306,7 @@ class Crowd {
         mesh.instanceMatrix.setUsage(THREE.DynamicDrawUsage);
         // The crowd spreads over the whole section: the GPU clips what is out of view.
         mesh.frustumCulled = false;
-        mesh.castShadow = true;
+        mesh.castShadow = false;
         mesh.receiveShadow = false;
         mesh.count = 0;
         mesh.visible = false;
@@ -307,13 +324,13 @@ class Crowd {
 
   /// Draws these figures (already posed) in the next picture.
   draw(figures) {
-    let enemies = 0;
-    for (let i = 0; i < figures.length; i++) if (figures[i].instanced) enemies += 1;
-    if (enemies * 2 > this.capacity) this.grow(Math.max(this.capacity * 2, enemies * 2));
+    let members = 0;
+    for (let i = 0; i < figures.length; i++) if (figures[i].instanced && figures[i].side === this.side) members += 1;
+    if (members * 2 > this.capacity) this.grow(Math.max(this.capacity * 2, members * 2));
     for (let k = 0; k < 2; k++) this.counts[k].fill(0);
     for (let i = 0; i < figures.length; i++) {
       const figure = figures[i];
-      if (!figure.instanced) continue;
+      if (!figure.instanced || figure.side !== this.side) continue;
       figure.root.updateMatrixWorld(true);
       const k = figure.flashing ? 1 : 0;
       const counts = this.counts[k];
@@ -343,7 +360,6 @@ class Crowd {
       const mesh = new THREE.InstancedMesh(this.geometry.body, material, 1);
       mesh.setMatrixAt(0, posed.bodyMesh.matrixWorld);
       mesh.frustumCulled = false;
-      mesh.castShadow = true;
       return mesh;
     });
   }
@@ -357,15 +373,17 @@ export class Soldiers {
     const material = {};
     for (const side of Object.keys(SIDES)) {
       geometry[side] = buildGeometries(SIDES[side]);
-      material[side] = new THREE.MeshStandardMaterial({ vertexColors: true, roughness: 0.85, metalness: 0.05,
-        transparent: side === 'companion' });
+      material[side] = new THREE.MeshStandardMaterial({ vertexColors: true, roughness: 0.85, metalness: 0.05 });
     }
     this.shared = {
       geometry,
       material,
       flash: new THREE.MeshStandardMaterial({ vertexColors: true, roughness: 0.6, emissive: 0xff5030, emissiveIntensity: 0.8 }),
     };
-    this.crowd = new Crowd(scene, geometry.enemy, material.enemy, this.shared.flash);
+    this.crowds = Object.keys(SIDES).map((side) => new Crowd(scene, side, geometry[side], material[side], this.shared.flash));
+    // Companions drawn by their crowd share the side's solid material; each has its own clone
+    // only for fading.
+    this.blobs = new Blobs(scene);
     this.live = new Map();
     // The live figures again, as an array: walked every frame without an iterator.
     this.figures = [];
@@ -390,7 +408,7 @@ export class Soldiers {
         figure.reset(soldier, now);
         this.live.set(soldier.id, figure);
         this.figures.push(figure);
-        if (!figure.instanced) this.scene.add(figure.root);
+        if (figure.side === 'companion') this.scene.add(figure.root);
       } else {
         figure.next(soldier, now, gap);
       }
@@ -404,13 +422,21 @@ export class Soldiers {
   release(figure) {
     this.live.delete(figure.id);
     this.figures.splice(this.figures.indexOf(figure), 1);
-    if (!figure.instanced) this.scene.remove(figure.root);
+    if (figure.side === 'companion') this.scene.remove(figure.root);
     this.spare[figure.side].push(figure);
   }
 
   animate(now, alpha, dt, eye, forward) {
-    for (let i = 0; i < this.figures.length; i++) this.figures[i].animate(now, alpha, dt, eye, forward);
-    this.crowd.draw(this.figures);
+    const blobs = this.blobs;
+    blobs.begin();
+    for (let i = 0; i < this.figures.length; i++) {
+      const figure = this.figures[i];
+      figure.animate(now, alpha, dt, eye, forward);
+      const at = figure.root.position;
+      blobs.add(at.x, figure.py + (figure.ny - figure.py) * alpha, at.z, figure.diedAt >= 0 ? 0.55 : 0.38, 1.1, figure.opacity);
+    }
+    blobs.end();
+    for (const crowd of this.crowds) crowd.draw(this.figures);
   }
 
   /// What the soldiers draw with, for building shaders ahead of time: an enemy in each of its
@@ -419,13 +445,16 @@ export class Soldiers {
     if (!this.sampleMeshes) {
       const companions = [new Figure('companion', this.shared), new Figure('companion', this.shared)];
       companions[1].bodyMesh.material = this.shared.flash;
-      this.sampleMeshes = [...this.crowd.samples(), ...companions.map((f) => f.root)];
+      this.sampleMeshes = [...this.crowds.flatMap((crowd) => crowd.samples()), ...companions.map((f) => f.root),
+        ...this.blobs.samples()];
     }
     return this.sampleMeshes;
   }
 
   clear() {
     while (this.figures.length > 0) this.release(this.figures[this.figures.length - 1]);
-    this.crowd.draw(this.figures);
+    for (const crowd of this.crowds) crowd.draw(this.figures);
+    this.blobs.begin();
+    this.blobs.end();
   }
 }
