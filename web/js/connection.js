@@ -11,11 +11,24 @@
 import { WorkerTransport } from './transport_worker.js';
 
 /// The transport the page was built for: the site marks its page data-transport="worker";
-/// `?transport=socket` or `?transport=worker` in the address chooses either.
+/// `?transport=socket` or `?transport=worker` in the address chooses either. The socket is
+/// kept off the page's thread (socket_worker.js); `?socket=page` keeps it on the page's own.
 export function openTransport(handlers) {
-  const asked = new URLSearchParams(window.location.search).get('transport');
-  const kind = asked || document.documentElement.dataset.transport || 'socket';
-  return kind === 'worker' ? new WorkerTransport(handlers) : new Connection(handlers);
+  const query = new URLSearchParams(window.location.search);
+  const kind = query.get('transport') || document.documentElement.dataset.transport || 'socket';
+  if (kind === 'worker') return new WorkerTransport(handlers);
+  if (query.get('socket') !== 'page' && typeof Worker === 'function') return new SocketInWorker(handlers);
+  return new Connection(handlers);
+}
+
+/// The game's socket address, with the token of the address the page was opened at.
+function socketUrl() {
+  const url = new URL('/ws', window.location.href);
+  url.protocol = url.protocol === 'https:' ? 'wss:' : 'ws:';
+  // A server on the network asks for the token of the address it printed.
+  const token = new URLSearchParams(window.location.search).get('token');
+  if (token) url.searchParams.set('token', token);
+  return url.href;
 }
 
 // The WebSocket to the game, reopened after a drop. What the page says while the connection is
@@ -55,12 +68,7 @@ export class Connection {
   }
 
   open() {
-    const url = new URL('/ws', window.location.href);
-    url.protocol = url.protocol === 'https:' ? 'wss:' : 'ws:';
-    // A server on the network asks for the token of the address it printed.
-    const token = new URLSearchParams(window.location.search).get('token');
-    if (token) url.searchParams.set('token', token);
-    const socket = new WebSocket(url);
+    const socket = new WebSocket(socketUrl());
     this.socket = socket;
     socket.addEventListener('open', () => {
       this.retry = 250;
@@ -159,5 +167,131 @@ export class Connection {
 
   send(message) {
     if (this.isOpen) this.socket.send(JSON.stringify(message));
+  }
+}
+
+/// The same socket, received in a worker (socket_worker.js) that hands the page one frame a
+/// picture: the newest shortly before the picture is due, with the shots and blasts of the frames
+/// it passed over. Here the frame waits unread until the picture begins (flush()), as on the
+/// page's own socket; every other message is read as it comes. A worker that cannot start
+/// leaves the socket to the page's thread.
+export class SocketInWorker {
+  constructor(handlers) {
+    this.handlers = handlers;
+    this.onMessage = handlers.onMessage;
+    this.onEvents = handlers.onEvents;
+    this.busy = 0;
+    this.held = null;
+    this.heldTimer = null;
+    this.open = false;
+    this.fallback = null;
+    // When the last picture began and how far apart pictures come (smoothed), for the worker.
+    this.pictureAt = 0;
+    this.period = 1000 / 60;
+    this.worker = new Worker(new URL('./socket_worker.js', import.meta.url), { type: 'module' });
+    this.worker.addEventListener('message', (event) => this.receive(event.data));
+    this.worker.addEventListener('error', () => {
+      if (this.fallback) return;
+      this.worker.terminate();
+      this.dropHeld();
+      this.open = false;
+      this.fallback = new Connection(handlers);
+    });
+    this.worker.postMessage({ kind: 'open', url: socketUrl() });
+  }
+
+  receive(message) {
+    if (this.fallback || !message) return;
+    const started = performance.now();
+    switch (message.kind) {
+      case 'state':
+        if (message.value === 'open') {
+          this.open = true;
+          this.handlers.onState('open');
+          this.handlers.onOpen();
+        } else {
+          this.open = false;
+          this.dropHeld();
+          this.handlers.onState('closed');
+        }
+        break;
+      case 'frame':
+        // Only when a message came between: the one before is read first, in order.
+        if (this.held !== null) this.readHeld();
+        if (message.events && this.onEvents) this.onEvents(message.events);
+        this.held = message.text;
+        if (this.heldTimer === null) this.heldTimer = setTimeout(() => this.flush(HELD_MS), HELD_MS);
+        break;
+      case 'message':
+        this.readHeld();
+        this.read(message.text);
+        break;
+      default:
+        break;
+    }
+    this.busy += performance.now() - started;
+  }
+
+  /// Reads the frame held back, if any, and asks the worker for the next: called as each picture
+  /// begins (and by a timer when no picture comes, `every` ms apart).
+  flush(every) {
+    if (this.fallback) {
+      this.fallback.flush();
+      return;
+    }
+    const started = performance.now();
+    if (every === undefined) {
+      if (this.pictureAt > 0) this.period += (Math.min(250, started - this.pictureAt) - this.period) * 0.2;
+      this.pictureAt = started;
+    }
+    this.readHeld();
+    if (this.open) {
+      this.worker.postMessage({ kind: 'ready', at: performance.timeOrigin + started, period: every === undefined ? this.period : every });
+    }
+    this.busy += performance.now() - started;
+  }
+
+  readHeld() {
+    const data = this.held;
+    this.dropHeld();
+    if (data !== null) this.read(data);
+  }
+
+  dropHeld() {
+    this.held = null;
+    if (this.heldTimer !== null) {
+      clearTimeout(this.heldTimer);
+      this.heldTimer = null;
+    }
+  }
+
+  read(data) {
+    let message;
+    try {
+      message = JSON.parse(data);
+    } catch {
+      return;
+    }
+    this.onMessage(message);
+  }
+
+  takeBusy() {
+    if (this.fallback) return this.fallback.takeBusy();
+    const busy = this.busy;
+    this.busy = 0;
+    return busy;
+  }
+
+  get isOpen() {
+    return this.fallback ? this.fallback.isOpen : this.open;
+  }
+
+  get savesInBrowser() {
+    return false;
+  }
+
+  send(message) {
+    if (this.fallback) this.fallback.send(message);
+    else if (this.open) this.worker.postMessage({ kind: 'send', text: JSON.stringify(message) });
   }
 }
