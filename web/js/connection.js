@@ -182,9 +182,14 @@ export class SocketInWorker {
     this.onEvents = handlers.onEvents;
     this.busy = 0;
     this.held = null;
-    this.heldTimer = null;
+    this.heldAt = 0;
     this.open = false;
     this.fallback = null;
+    // A held frame is read within HELD_MS even when no picture comes (a hidden page draws none):
+    // one timer for all of them, not one a frame.
+    this.heldCheck = setInterval(() => {
+      if (this.held !== null && performance.now() - this.heldAt >= HELD_MS) this.flush(HELD_MS);
+    }, HELD_MS / 2);
     // When the last picture began and how far apart pictures come (smoothed), for the worker.
     this.pictureAt = 0;
     this.period = 1000 / 60;
@@ -193,7 +198,8 @@ export class SocketInWorker {
     this.worker.addEventListener('error', () => {
       if (this.fallback) return;
       this.worker.terminate();
-      this.dropHeld();
+      clearInterval(this.heldCheck);
+      this.held = null;
       this.open = false;
       this.fallback = new Connection(handlers);
     });
@@ -211,7 +217,7 @@ export class SocketInWorker {
           this.handlers.onOpen();
         } else {
           this.open = false;
-          this.dropHeld();
+          this.held = null;
           this.handlers.onState('closed');
         }
         break;
@@ -220,7 +226,7 @@ export class SocketInWorker {
         if (this.held !== null) this.readHeld();
         if (message.events && this.onEvents) this.onEvents(message.events);
         this.held = message.text;
-        if (this.heldTimer === null) this.heldTimer = setTimeout(() => this.flush(HELD_MS), HELD_MS);
+        this.heldAt = started;
         break;
       case 'message':
         this.readHeld();
@@ -232,8 +238,8 @@ export class SocketInWorker {
     this.busy += performance.now() - started;
   }
 
-  /// Reads the frame held back, if any, and asks the worker for the next: called as each picture
-  /// begins (and by a timer when no picture comes, `every` ms apart).
+  /// Reads the frame held back, if any, and then asks the worker for the next: called as each
+  /// picture begins (and when no picture comes, `every` ms apart).
   flush(every) {
     if (this.fallback) {
       this.fallback.flush();
@@ -244,25 +250,19 @@ export class SocketInWorker {
       if (this.pictureAt > 0) this.period += (Math.min(250, started - this.pictureAt) - this.period) * 0.2;
       this.pictureAt = started;
     }
-    this.readHeld();
-    if (this.open) {
-      this.worker.postMessage({ kind: 'ready', at: performance.timeOrigin + started, period: every === undefined ? this.period : every });
-    }
+    if (every === undefined) this.readHeld();
+    else this.readHeld(started, every);
     this.busy += performance.now() - started;
   }
 
-  readHeld() {
+  /// Reads the frame held back, if any, and tells the worker when the next is wanted: by the next
+  /// picture (`every` ms after `from` when no picture comes).
+  readHeld(from = this.pictureAt, every = this.period) {
     const data = this.held;
-    this.dropHeld();
-    if (data !== null) this.read(data);
-  }
-
-  dropHeld() {
+    if (data === null) return;
     this.held = null;
-    if (this.heldTimer !== null) {
-      clearTimeout(this.heldTimer);
-      this.heldTimer = null;
-    }
+    this.read(data);
+    if (this.open) this.worker.postMessage({ kind: 'ready', at: performance.timeOrigin + from, period: every });
   }
 
   read(data) {

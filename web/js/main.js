@@ -385,9 +385,15 @@ fieldops.missionView = () => mission;
 // keep or to move to another browser, and takes one back.
 const saveTools = document.getElementById('save-tools');
 const importInput = document.getElementById('import-save-file');
+let saveToolsFor;
 function showSaveTools(model) {
-  const settingsOpen = Boolean(model) && (model.controls || []).some((c) => c.name === 'DisableSettings');
-  saveTools.hidden = !(connection.savesInBrowser && settingsOpen);
+  // The controls are the same list until the screen changes: looked through only then.
+  const controls = model ? model.controls : null;
+  if (controls === saveToolsFor) return;
+  saveToolsFor = controls;
+  const settingsOpen = (controls || []).some((c) => c.name === 'DisableSettings');
+  const hidden = !(connection.savesInBrowser && settingsOpen);
+  if (saveTools.hidden !== hidden) saveTools.hidden = hidden;
 }
 document.getElementById('export-save').addEventListener('click', async () => {
   try {

@@ -154,7 +154,10 @@ export class MissionView {
     }
     this.active = true;
     this.renderer.shadowMap.needsUpdate = true;
+    // The muzzle flash too: a program's first use waits on the GPU, which would be a shot's.
+    this.viewModel.flash.visible = true;
     this.render();
+    this.viewModel.flash.visible = false;
     // Neither on nor off yet: the page's first frame says which, and the canvas follows.
     this.active = null;
     for (const sample of samples) this.scene.remove(sample);
