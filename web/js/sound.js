@@ -107,6 +107,9 @@ export class SoundPlayer {
 
   setVolume(value) {
     const v = Number.isFinite(value) ? Math.max(0, Math.min(1, value)) : 0;
+    // Every frame says the volume: only a change is scheduled on the gain (each is an event on
+    // its timeline).
+    if (v === this.volume && this.master && this.master.gain.value === Math.fround(v)) return;
     this.volume = v;
     if (this.master) this.master.gain.setValueAtTime(v, this.context.currentTime);
   }
