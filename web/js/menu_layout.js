@@ -150,5 +150,5 @@ export const ICONS = {
   LevelBack: 'return-arrow', UPGRADEWEAPON: 'upgrade', UNLOCKBYCOINS: 'padlock-open', ADDGRENADES: 'grenade',
   Claim: 'present', CloseWindow: 'cancel', Resume: 'play-button', Restart: 'cycle', Home: 'house', Next: 'fast-forward-button',
   DoubleCoins: 'film-strip', GetExtraTime: 'film-strip', ExitYes: 'exit-door', RateYes: 'round-star', ModeChange: 'treasure-map',
-  GrenadeItem: 'grenade', 'InventoryItem(Clone)': 'crosshair', Sound: 'speaker', Volume: 'speaker', Sensitivity: 'crosshair', Strafe: 'sprint',
+  GrenadeItem: 'grenade', 'InventoryItem(Clone)': 'crosshair', Sound: 'speaker', Volume: 'sound-waves', Sensitivity: 'crosshair', Strafe: 'sprint',
 };

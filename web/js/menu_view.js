@@ -554,6 +554,10 @@ export class MenuView {
       const grenades = (model.texts || []).some((t) => t.name === 'Grenades');
       el.classList.toggle('locked', locked);
       el.classList.toggle('grenades', grenades);
+      // One accent for what to press next: the deal while the coins pay for it, else PLAY.
+      const price = (model.texts || []).find((t) => t.name === 'Price' || t.name === 'UpgradePrice');
+      const cost = price ? Number(String(price.text).replace(/[^0-9]/g, '')) : NaN;
+      el.classList.toggle('short', Number.isFinite(cost) && Number.isFinite(model.coins) && model.coins < cost);
       const badge = container.slot('badge');
       const want = grenades ? 'grenade' : locked ? 'padlock' : 'check-mark';
       if (badge.dataset.icon !== want) {
@@ -601,6 +605,10 @@ export class MenuView {
       }
     }
     if (container.name === 'levels') {
+      // The grid's header in the chosen section's tint, as its card on the map.
+      const section = model.chosen ? model.chosen.section : -1;
+      const tint = section >= 0 ? sectionTheme('', section).tint : '';
+      if (el.style.getPropertyValue('--tint') !== tint) el.style.setProperty('--tint', tint);
       const tiles = [...el.querySelectorAll('.level-tile')];
       let newest = null;
       for (const tile of tiles) if (!tile.disabled) newest = tile;

@@ -40,11 +40,8 @@ const SCREENS = ['consent', 'splash', 'daily-reward', 'reward-won', 'main-menu',
 const STRICT = new Set(SCREENS.flatMap((screen) => ['menus:' + screen, 'hud:' + screen]));
 
 /// Runs in the page: every problem on the screen now, each { kind, owner, what }.
-function auditInPage({ phone, saveTools }) {
+function auditInPage(phone) {
   const problems = [];
-  // The in-page game's save tools show only on the static site; elsewhere they are shown here
-  // for the look (the next frame of the game hides them again).
-  if (saveTools) document.getElementById('save-tools').hidden = false;
   const inMission = document.body.classList.contains('in-mission');
   const vw = window.innerWidth;
   const vh = window.innerHeight;
@@ -307,7 +304,13 @@ async function walk(browser, size, shots, results, framings, contentDir) {
     const audit = async (screen) => {
       // Transitions end before the rectangles are read.
       await settle(page, 450);
-      const found = await page.evaluate(auditInPage, { phone: size.touch, saveTools: screen === 'settings' });
+      // The in-page game's save tools show only on the static site: here they are drawn where
+      // the site has them, for the checks and the picture.
+      if (screen === 'settings') {
+        await page.addStyleTag({ content: '#screen #save-tools[hidden] { display: flex !important; }' })
+          .then((tag) => tag.evaluate((el) => { el.id = 'show-save-tools'; }));
+      }
+      const found = await page.evaluate(auditInPage, size.touch);
       // The weapon turns behind the main menu and the weapon screen (it comes with three.js,
       // which loads after the first screen).
       const behind = { 'main-menu': 'main', weapons: 'weapons', 'weapon-locked': 'weapons', grenades: 'weapons' }[screen];
@@ -342,6 +345,7 @@ async function walk(browser, size, shots, results, framings, contentDir) {
       const frame = await page.evaluate(() => window.fieldops.lastFrame);
       writeFileSync(path.join(shots, `${size.name}-${file}.json`), JSON.stringify({ frame, problems: found }, null, 1));
       results.push({ size: size.name, screen, problems: found });
+      await page.evaluate(() => document.getElementById('show-save-tools')?.remove());
     };
     await waitForFrame(page, (f) => f.scene === 'Consent', { what: 'the consent screen' });
     await audit('consent');

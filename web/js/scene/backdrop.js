@@ -20,7 +20,7 @@ const DRAG_DEGREES_PER_PIXEL = 0.4;
 /// rifle's, or this high, whichever comes first, so a pistol or a grenade fills the table as a
 /// rifle does instead of standing on it as a toy.
 const MODEL_SPAN = 1.85;
-const MODEL_HEIGHT = 1.0;
+const MODEL_HEIGHT = 0.9;
 /// The turntable's radius with its rim, and the height of the weapon's underside above its top.
 const TABLE_RADIUS = 1.15;
 const TABLE_DEPTH = 0.12;
