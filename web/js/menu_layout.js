@@ -150,5 +150,11 @@ export const ICONS = {
   LevelBack: 'return-arrow', UPGRADEWEAPON: 'upgrade', UNLOCKBYCOINS: 'padlock-open', ADDGRENADES: 'grenade',
   Claim: 'present', CloseWindow: 'cancel', Resume: 'play-button', Restart: 'cycle', Home: 'house', Next: 'fast-forward-button',
   DoubleCoins: 'film-strip', GetExtraTime: 'film-strip', ExitYes: 'exit-door', RateYes: 'round-star', ModeChange: 'treasure-map',
-  GrenadeItem: 'grenade', 'InventoryItem(Clone)': 'crosshair', Sound: 'speaker', Volume: 'sound-waves', Sensitivity: 'crosshair', Strafe: 'sprint',
+  GrenadeItem: 'grenade', Sound: 'speaker', Volume: 'sound-waves', Sensitivity: 'crosshair', Strafe: 'sprint',
 };
+
+/// A weapon's icon by its catalogue name: its class's where the icon set has one, else a rifle.
+const WEAPON_ICONS = { USP: 'pistol-gun', MP5: 'uzi', 'UMP-45': 'uzi', GRENADES: 'grenade' };
+export function weaponIcon(name) {
+  return Object.hasOwn(WEAPON_ICONS, name) ? WEAPON_ICONS[name] : 'ak47';
+}

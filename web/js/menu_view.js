@@ -5,7 +5,7 @@
 // game's layout gives it. Only what the model shows is in the document; elements are kept across
 // frames by control key so that focus and pointer state survive.
 
-import { DANGER, FLOATING, ICONS, PANEL_TITLES, PRIMARY, SCREEN_TITLES, homeOfControl, homeOfText, slotOf } from './menu_layout.js';
+import { DANGER, FLOATING, ICONS, PANEL_TITLES, PRIMARY, SCREEN_TITLES, homeOfControl, homeOfText, slotOf, weaponIcon } from './menu_layout.js';
 import { sectionPicture, sectionTheme } from './menu_art.js';
 import { safeArea } from './safe_area.js';
 import { viewport } from './viewport.js';
@@ -442,7 +442,7 @@ export class MenuView {
       el.classList.add('day-card');
       const coins = match && /coin/i.test(match[2]);
       el.append(element('span', 'day-name', match ? match[1] : label), document.createTextNode(' '));
-      el.append(icon(coins ? 'two-coins' : 'ak47', coins ? 'coin day-icon' : 'day-icon'));
+      el.append(icon(coins ? 'two-coins' : weaponIcon(match ? match[2] : ''), coins ? 'coin day-icon' : 'day-icon'));
       if (match) el.append(element('span', 'day-reward', match[2]));
       el.append(icon('check-mark', 'day-tick'));
       return;
@@ -466,7 +466,8 @@ export class MenuView {
     el.classList.add('ui-button');
     if (PRIMARY.has(name)) el.classList.add('primary');
     if (DANGER.has(name)) el.classList.add('danger');
-    const glyph = ICONS[name];
+    // An entry of the weapon list shows its weapon's class.
+    const glyph = name === 'InventoryItem(Clone)' ? weaponIcon(label) : ICONS[name];
     const round = name === 'EnableSettings' || name === 'CloseWindow';
     const tile = home === 'screen:main' && ['RateUs', 'MoreApps', 'OpenConsent'].includes(name);
     if (round) el.classList.add('round');
