@@ -589,14 +589,20 @@ export class MenuView {
         }
         index += 1;
       }
-      // The picked card in view, once for each time the map opens.
+      // The picked card in view, once for each time the map opens; the row fades out at an edge
+      // where it scrolls on.
       const wrap = el.querySelector('.cards-wrap');
+      if (wrap && !wrap.dataset.edges) {
+        wrap.dataset.edges = 'watched';
+        wrap.addEventListener('scroll', () => showScrollEdges(wrap), { passive: true });
+      }
       const picked = el.querySelector('.map-card.selected');
       if (wrap && picked && this.scrolledFor !== 'map:' + picked.dataset.key) {
         this.scrolledFor = 'map:' + picked.dataset.key;
         const left = picked.offsetLeft - wrap.clientWidth / 2 + picked.offsetWidth / 2;
         wrap.scrollLeft = Math.max(0, left);
       }
+      if (wrap) showScrollEdges(wrap);
     }
     if (container.name === 'inventory') {
       // The weapon in hand is marked in the list.
@@ -637,6 +643,13 @@ export class MenuView {
     el.style.width = width * this.scaleX + 'px';
     el.style.height = height * this.scaleY + 'px';
   }
+}
+
+/// Marks a row that scrolls across with where more of it lies: 'more-left', 'more-right'.
+function showScrollEdges(wrap) {
+  const rest = wrap.scrollWidth - wrap.clientWidth;
+  wrap.classList.toggle('more-left', rest > 2 && wrap.scrollLeft > 2);
+  wrap.classList.toggle('more-right', rest > 2 && wrap.scrollLeft < rest - 2);
 }
 
 /// Counts a number up from 0 to its value in under a second, as end screens do with coins.
