@@ -11,7 +11,8 @@
 // and on the main menu and the weapon screen whether the turntable backdrop shows behind them
 // with nothing opaque over the room they leave for it, the weapon large on its table and inside
 // that room (the main menu's the one chosen for the next mission), on the map the chosen
-// section's card raised and outlined, on the level grid each closed tile's lock and number apart.
+// section's card raised and outlined, on the level grid each closed tile's lock and number apart,
+// on the weapon screen one button in the accent colour.
 // Problems are counted per screen and per owner: "menus" for the screens and panels, "hud" for
 // the mission's own widgets (everything of a mission that is not in a panel). Screens listed in
 // STRICT must have none; the others are reported. Screenshots of every screen at every size go to
@@ -261,6 +262,18 @@ function mapCardsInPage(chosen) {
   return problems;
 }
 
+/// Runs in the page on the weapon screen: one button in the accent colour (what to press next),
+/// and the red of a price the coins do not reach on prices only, never on the grenades' count.
+function weaponDealInPage() {
+  const problems = [];
+  const screen = document.querySelector('#screen .menu-screen[data-screen="weapons"]');
+  const accent = [...screen.querySelectorAll('.ui-button')].filter((b) => getComputedStyle(b).backgroundImage.includes('rgb(255, 179, 0)'));
+  if (accent.length !== 1) problems.push(`${accent.length} buttons in the accent colour: ${accent.map((b) => b.dataset.control).join(', ')}`);
+  const count = screen.querySelector('.price-tag[data-name="Grenades"] .value');
+  if (count && getComputedStyle(count).color === 'rgb(255, 59, 48)') problems.push('the grenades one has are in the red of a price out of reach');
+  return problems;
+}
+
 /// What is wrong with how the turntable frames its weapon: the table and the circle the weapon
 /// sweeps stay inside the room the screen leaves, and the weapon, whatever its class, is large on
 /// its table (its sweep or its height at least 40 % of the table's width; a rifle's is about 80 %,
@@ -331,6 +344,9 @@ async function walk(browser, size, shots, results, framings, contentDir) {
           found.push({ kind: 'framing', owner: 'menus', what: `the main menu turns ${framed && framed.weapon}, the chosen weapon is ${chosen && chosen.weapon}` });
         }
         framings.push({ size: size.name, screen, ...framed });
+      }
+      if (['weapons', 'weapon-locked', 'grenades'].includes(screen)) {
+        for (const what of await page.evaluate(weaponDealInPage)) found.push({ kind: 'deal', owner: 'menus', what });
       }
       if (screen === 'map') {
         const chosen = await page.evaluate(() => window.fieldops.lastFrame.chosen);
