@@ -14,6 +14,7 @@
 #include "engine/widgets/grid_layout_group.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/rect_mask_2d.h"
+#include "engine/widgets/scroll_rect.h"
 #include "engine/widgets/rect_transform.h"
 #include "frontend/daily_reward_ui.h"
 #include "frontend/daily_rewards_interface.h"
@@ -342,6 +343,8 @@ void BuildMainMenuScene(GameContent& content) {
   viewport.AddComponent<RectMask2D>();
   GameObject& row = ui::Node("Levels", viewport);
   RectTransform& rowRect = row.AddComponent<RectTransform>();
+  // A finger swipes the row along to reach the levels outside the viewport.
+  viewport.AddComponent<ScrollRect>().content = &rowRect;
   rowRect.SetAnchorMin({0.0f, 0.5f});
   rowRect.SetAnchorMax({0.0f, 0.5f});
   rowRect.SetPivot({1.0f, 0.5f});

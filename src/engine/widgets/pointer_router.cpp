@@ -358,6 +358,9 @@ PointerRouter::Result PointerRouter::PointerMove(int pointerId, Vector2 point) {
     return result;
   }
   result.outcome = Outcome::Pressed;
+  // Movement heard by something other than the control it went down on (a list scrolled under
+  // its buttons) makes the pointer a swipe: it clicks nothing when it lifts.
+  if (drag != h->click.get() && (delta.x != 0.0f || delta.y != 0.0f)) h->swiped = true;
   const PointerEventData data = EventFor(pointerId, point, delta, h->pressPosition);
   dynamic_cast<PointerDragHandler*>(drag)->OnDrag(data);
   return result;
@@ -387,7 +390,7 @@ void PointerRouter::Lift(Held& held, Vector2 point, bool allowClick, Result* res
   }
   if (down != nullptr) dynamic_cast<PointerDownHandler*>(down)->OnPointerUp(data);
   Component* click = h.click.get();
-  if (!allowClick || click == nullptr) return;
+  if (!allowClick || click == nullptr || h.swiped) return;
   // Within a tap whose down reached no down handler nothing has changed since the down found
   // this click handler and asked it.
   const bool sameMoment = knownHit != nullptr && down == nullptr;

@@ -24,7 +24,8 @@
 // Held pointers. PointerDown / PointerMove / PointerUp with a pointer id (several at once, for
 // multi-touch) deliver down, drag and up to the handlers found when that pointer went down,
 // wherever the pointer is later; a tap (a click) happens when the pointer lifts over the same
-// click handler it went down on. PressAt is a whole tap at one point.
+// click handler it went down on, unless its movement went to another drag handler on the way (a
+// swipe that scrolled a list under a button clicks nothing). PressAt is a whole tap at one point.
 //
 // Controls by identity. PressControl(control) taps at the control's centre and is refused,
 // naming the covering object, when the topmost target there is neither the control's object nor
@@ -146,6 +147,8 @@ class PointerRouter final : public EngineSystem {
     Ref<Component> click;  // click handler
     Vector2 pressPosition;
     Vector2 position;
+    /// A drag handler other than the click handler heard it move: lifting it is no tap.
+    bool swiped = false;
   };
   struct CanvasEntry {
     const GameObject* object = nullptr;
