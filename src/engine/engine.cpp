@@ -179,6 +179,7 @@ void Engine::State::DestroyTreeNow(GameObject& root) {
     root.transform_->Moved();
   }
   root.activeSelf_ = false;
+  detail::ActivationChanged();
   // OnDestroy may have added children; they go with the tree.
   tree.clear();
   collect(collect, root);
@@ -267,6 +268,7 @@ GameObject& Engine::State::AdoptObject(std::unique_ptr<GameObject> go, bool toTe
   GameObject& ref = *go;
   if (toTemplates) {
     ref.home_ = GameObject::Home::Template;
+    detail::ActivationChanged();
     templates.push_back(std::move(go));
     return ref;
   }

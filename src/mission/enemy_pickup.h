@@ -15,7 +15,7 @@
 
 namespace fieldops {
 
-class EnemyPickup : public Component {
+class EnemyPickup final : public Component {
  public:
   /// What collecting the drop gives.
   EnemyDeathPickupType pickupType = EnemyDeathPickupType::NONE;

@@ -20,7 +20,7 @@ namespace fieldops {
 class CharacterAI;
 class Rigidbody;
 
-class LocationDamage : public Component, public HitZone {
+class LocationDamage final : public Component, public HitZone {
  public:
   /// Raised at most once per hit zone per activation.
   static inline Event<>& OnHeadShotEvent = GameEvents::OnHeadShotEvent;

@@ -50,6 +50,12 @@ struct ComponentType;
 /// router's list of targets) is kept until this moves on.
 inline std::uint64_t layoutVersion = 1;
 inline void LayoutChanged() { ++layoutVersion; }
+
+/// Counts the writes that can change an object's activeInHierarchy (its own flag, a parent, a
+/// move to or from the templates). Each object keeps its last answer while this stays: the
+/// question is asked of every collider a ray passes and every widget shown, each frame.
+inline std::uint64_t activationVersion = 1;
+inline void ActivationChanged() { ++activationVersion; }
 }
 
 /// What a collision callback receives about the other party.

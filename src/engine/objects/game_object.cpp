@@ -62,6 +62,7 @@ GameObject& GameObject::Create(std::string_view name, Transform* parent) {
     detail::LayoutChanged();
     go.home_ = parent->gameObject().home_;
     go.transform_->parent_ = parent;
+    detail::ActivationChanged();
     go.transform_->Moved();
     parent->children_.push_back(go.transform_);
   }
@@ -104,11 +105,12 @@ void GameObject::SetLayer(int layer) {
 }
 
 bool GameObject::activeInHierarchy() const {
-  if (home_ == Home::Template) return false;
-  for (const Transform* t = transform_; t != nullptr; t = t->parent_) {
-    if (!t->gameObject_->activeSelf_) return false;
-  }
-  return true;
+  if (activeVersion_ == detail::activationVersion) return activeAnswer_;
+  bool active = home_ != Home::Template;
+  for (const Transform* t = transform_; active && t != nullptr; t = t->parent_) active = t->gameObject_->activeSelf_;
+  activeVersion_ = detail::activationVersion;
+  activeAnswer_ = active;
+  return active;
 }
 
 void GameObject::SetActive(bool active) {
@@ -116,10 +118,12 @@ void GameObject::SetActive(bool active) {
   detail::LayoutChanged();
   if (home_ == Home::Template || building_ || dead_) {
     activeSelf_ = active;
+    detail::ActivationChanged();
     return;
   }
   const bool before = activeInHierarchy();
   activeSelf_ = active;
+  detail::ActivationChanged();
   const bool after = activeInHierarchy();
   if (before == after) return;
   Engine::State& s = detail::CurrentState();
@@ -148,6 +152,7 @@ const Scene& GameObject::scene() const {
 
 void GameObject::SetHomeInTree(Home home) {
   home_ = home;
+  detail::ActivationChanged();
   for (Transform* child : transform_->children_) child->gameObject_->SetHomeInTree(home);
 }
 
@@ -280,6 +285,7 @@ GameObject& GameObject::InstantiateCopy(const GameObject& original, Transform* p
     dst.tag_ = src.tag_;
     dst.layer_ = src.layer_;
     dst.activeSelf_ = src.activeSelf_;
+    detail::ActivationChanged();
     dst.SetHideFlags(src.hideFlags());
     dst.transform_->localPosition_ = src.transform_->localPosition_;
     dst.transform_->localRotation_ = src.transform_->localRotation_;
@@ -288,6 +294,7 @@ GameObject& GameObject::InstantiateCopy(const GameObject& original, Transform* p
     if (destParent != nullptr) {
       if (!toTemplates) dst.home_ = destParent->gameObject_->home_;
       dst.transform_->parent_ = destParent;
+      detail::ActivationChanged();
       destParent->children_.push_back(dst.transform_);
     }
     dst.transform_->Moved();
@@ -328,6 +335,7 @@ GameObject& GameObject::InstantiateCopy(const GameObject& original, Transform* p
       auto& siblings = p->children_;
       siblings.erase(std::remove(siblings.begin(), siblings.end(), root.transform_), siblings.end());
       root.transform_->parent_ = nullptr;
+      detail::ActivationChanged();
       root.transform_->Moved();
     }
     for (const PlannedNode& n : nodes) n.copy->dead_ = true;

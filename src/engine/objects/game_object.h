@@ -126,18 +126,28 @@ class GameObject final : public Object {
 
   /// First component of type T (or derived from it, or implementing interface T) on this object,
   /// in order of addition; null when none. Components waiting for destruction still count.
+  /// For a final class the component's own type is compared instead of casting: the same answer,
+  /// without the cast's cost (a comparison of type names here).
   template <class T>
   T* GetComponent() const {
-    for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+      return GetComponentExactly<std::remove_cv_t<T>>();
+    } else {
+      for (const auto& c : components_) {
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      }
+      return nullptr;
     }
-    return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+        if (c->template IsExactly<std::remove_cv_t<T>>()) out.push_back(static_cast<T*>(c.get()));
+      } else if (auto* t = dynamic_cast<T*>(c.get())) {
+        out.push_back(t);
+      }
     }
     return out;
   }
@@ -224,6 +234,9 @@ class GameObject final : public Object {
   bool dead_ = false;  // destroyed; memory freed at the next collection
   Home home_ = Home::Scene;
   bool building_ = false;  // created by a scene builder that has not returned yet
+  // activeInHierarchy's last answer, and the detail::activationVersion it was given at.
+  mutable std::uint64_t activeVersion_ = 0;
+  mutable bool activeAnswer_ = false;
 };
 
 // --- Templates declared in Component and Object ---

@@ -130,6 +130,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
   parent_ = parent;
+  detail::ActivationChanged();
   if (parent != nullptr) parent->children_.push_back(this);
   detail::LayoutChanged();
   Moved();

@@ -53,7 +53,7 @@ struct CharacterAISettings {
   float eyeHeight = 1.6f;
 };
 
-class CharacterAI : public Component, public CharacterAISettings {
+class CharacterAI final : public Component, public CharacterAISettings {
  public:
   CharacterAI() = default;
   explicit CharacterAI(const CharacterAISettings& settings) : CharacterAISettings(settings) {}

@@ -21,7 +21,7 @@ namespace fieldops {
 class CharacterAI;
 class Rigidbody;
 
-class CharacterDamage : public Component {
+class CharacterDamage final : public Component {
  public:
   float hitPoints = 100.0f;
   float maxHitPoints = 100.0f;

@@ -9,7 +9,7 @@ namespace fieldops {
 
 class GameObject;
 
-class DroppedGun : public Component {
+class DroppedGun final : public Component {
  public:
   /// Slot of this gun in the player's weapon order.
   int weaponNumber = 0;

@@ -20,7 +20,7 @@ namespace fieldops {
 class InputControl;
 class PlayerWeapons;
 
-class PlayerCharacter : public Component, public HitZone {
+class PlayerCharacter final : public Component, public HitZone {
  public:
   // --- Authored ---
   float hitPoints = 100.0f;
