@@ -1,8 +1,10 @@
 // The bot plays one seeded mission from a fixed save, from the game's start through the menus,
 // the loading screen, the fight and the end screen, at 60 frames per simulated second as fast
 // as one core allows. Reported: `speedup`, simulated seconds per wall second (goal: at least
-// 1,000), and the heap allocations per frame of the whole run.
+// 5,000), `cpu_speedup`, simulated seconds per second of the process's CPU time (what a busy
+// machine changes least), and the heap allocations per frame of the whole run.
 
+#include <ctime>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -48,6 +50,7 @@ void BM_AutoplayMission(benchmark::State& state) {
   }
   double simulated = 0.0;
   double wall = 0.0;
+  double cpu = 0.0;
   std::int64_t frames = 0;
   std::uint64_t allocations = 0;
   for (auto _ : state) {
@@ -61,7 +64,9 @@ void BM_AutoplayMission(benchmark::State& state) {
     options.missions = 1;
     std::ostream quiet(nullptr);
     const std::uint64_t before = bench::AllocationCount();
+    const std::clock_t cpuBefore = std::clock();
     const AutoplayResult result = RunAutoplay(options, ContentRegistrar(), quiet);
+    cpu += static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
     allocations += bench::AllocationCount() - before;
     if (!result.stopped.empty()) {
       state.SkipWithError(("the bot stopped: " + result.stopped).c_str());
@@ -72,6 +77,7 @@ void BM_AutoplayMission(benchmark::State& state) {
     frames += result.frames;
   }
   if (wall > 0.0) state.counters["speedup"] = benchmark::Counter(simulated / wall);
+  if (cpu > 0.0) state.counters["cpu_speedup"] = benchmark::Counter(simulated / cpu);
   const double n = static_cast<double>(state.iterations());
   state.counters["simulated_s"] = benchmark::Counter(simulated / n);
   if (frames > 0) {

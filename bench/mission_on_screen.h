@@ -43,8 +43,9 @@ class MissionOnScreen {
       driver_.BeforeFrame();
     });
     host_->Frame();
-    for (const char* line : {"press Yes", "wait 10", "press Claim", "press CloseReward", "MainMenuPlay",
-                             "MainMenuPlay", "MainMenuPlay", "press 1-1", "MainMenuPlay", "wait 3"}) {
+    // Straight to the map: the weapon screen offers no way on while the coins buy an upgrade.
+    for (const char* line : {"press Yes", "wait 10", "press Claim", "press CloseReward", "LoadMaps", "MainMenuPlay",
+                             "press 1-1", "MainMenuPlay", "wait 3"}) {
       const CommandResult result = runner_->Run(line);
       if (result.waitSeconds) {
         host_->Advance(*result.waitSeconds);

@@ -72,19 +72,27 @@ PY
 # A single-seed campaign on disk, as a player's folder: simulated seconds per wall second.
 missions=${CAMPAIGN_MISSIONS:-200}
 runs=()
+cpus=()
 for ((i = 0; i < reps; i++)); do
   rm -rf "$work/campaign"
-  runs+=("$("$fieldops" autoplay --data-dir "$work/campaign" --campaign --missions "$missions" --seed 1 2>/dev/null |
-    tail -n 1)")
+  # The run's CPU time too (user and system), which other work on the machine changes least.
+  TIMEFORMAT='%3U %3S'
+  { time "$fieldops" autoplay --data-dir "$work/campaign" --campaign --missions "$missions" --seed 1 2>/dev/null |
+    tail -n 1 >"$work/run.json"; } 2>"$work/cpu.txt"
+  runs+=("$(cat "$work/run.json")")
+  cpus+=("$(awk '{print $1 + $2}' "$work/cpu.txt")")
 done
-python3 - "$missions" "${runs[@]}" <<'PY'
+python3 - "$missions" "${#runs[@]}" "${runs[@]}" "${cpus[@]}" <<'PY'
 import json, statistics, sys
-missions = sys.argv[1]
-runs = [json.loads(r) for r in sys.argv[2:]]
+missions, n = sys.argv[1], int(sys.argv[2])
+runs = [json.loads(r) for r in sys.argv[3:3 + n]]
 speed = sorted(r["simulated_seconds"] / r["wall_seconds"] for r in runs)
 print(f"\nautoplay --campaign --missions {missions}, one seed, on disk: median {statistics.median(speed):,.0f}x real time"
       f" ({len(runs)} runs: {', '.join(f'{s:,.0f}x' for s in speed)}; goal >= 5,000x"
       f" {'met' if statistics.median(speed) >= 5000 else 'MISSED'})")
+cpu = sorted(r["simulated_seconds"] / float(c) for r, c in zip(runs, sys.argv[3 + n:]) if float(c) > 0)
+if cpu:
+    print(f"  by CPU time: median {statistics.median(cpu):,.0f}x ({', '.join(f'{s:,.0f}x' for s in cpu)})")
 PY
 
 # Flushes per committed mission, and none for a sweep's copies.

@@ -731,8 +731,11 @@ void ScreenModelBuilder::BuildWorld(ScreenModel& model) {
   ForgetUnseen(dropIds_);
 
   const std::int64_t frame = Time::frameCount();
+  // The logs run oldest first: this frame's entries are the newest, found from the end.
   world.shots.Clear();
-  for (std::size_t i = 0; i < CombatLog::shotCount(); ++i) {
+  std::size_t firstShot = CombatLog::shotCount();
+  while (firstShot > 0 && CombatLog::shot(firstShot - 1).frame >= frame) --firstShot;
+  for (std::size_t i = firstShot; i < CombatLog::shotCount(); ++i) {
     const ShotRecord& record = CombatLog::shot(i);
     if (record.frame != frame) continue;
     ModelShot& shot = world.shots.Add();
@@ -742,7 +745,9 @@ void ScreenModelBuilder::BuildWorld(ScreenModel& model) {
     shot.byPlayer = record.byPlayer;
   }
   world.blasts.Clear();
-  for (std::size_t i = 0; i < CombatLog::blastCount(); ++i) {
+  std::size_t firstBlast = CombatLog::blastCount();
+  while (firstBlast > 0 && CombatLog::blast(firstBlast - 1).frame >= frame) --firstBlast;
+  for (std::size_t i = firstBlast; i < CombatLog::blastCount(); ++i) {
     const BlastRecord& record = CombatLog::blast(i);
     if (record.frame != frame) continue;
     ModelBlast& blast = world.blasts.Add();

@@ -1,5 +1,7 @@
 #include "view/world_query.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "engine/physics/collider.h"
@@ -62,19 +64,47 @@ struct AimZones {
   Ref<Transform> bodyPart;
 };
 
-std::vector<AimZones>& ZoneCache() {
-  static std::vector<AimZones> cache;
+constexpr std::size_t kMostCachedCharacters = 256;
+/// Slots of the index into the cache: a power of two, at least twice the entries, so that a
+/// probe ends soon at a free slot.
+constexpr std::size_t kIndexSlots = 1024;
+constexpr std::uint16_t kFreeSlot = 0xFFFF;
+
+struct ZoneCache {
+  std::vector<AimZones> entries;
+  /// Open addressing by the character's registry slot: the entry's place, or kFreeSlot. Asked
+  /// twice per soldier every frame, a scan of every entry would cost more than the rest.
+  std::vector<std::uint16_t> index = std::vector<std::uint16_t>(kIndexSlots, kFreeSlot);
+
+  static std::size_t Home(detail::ObjectHandle h) { return (h.index * 2654435761u) & (kIndexSlots - 1); }
+  const AimZones* Find(detail::ObjectHandle h) const {
+    for (std::size_t at = Home(h);; at = (at + 1) & (kIndexSlots - 1)) {
+      if (index[at] == kFreeSlot) return nullptr;
+      if (entries[index[at]].character == h) return &entries[index[at]];
+    }
+  }
+  void Clear() {
+    entries.clear();
+    std::fill(index.begin(), index.end(), kFreeSlot);
+  }
+  const AimZones& Add(const AimZones& zones) {
+    std::size_t at = Home(zones.character);
+    while (index[at] != kFreeSlot) at = (at + 1) & (kIndexSlots - 1);
+    index[at] = static_cast<std::uint16_t>(entries.size());
+    entries.push_back(zones);
+    return entries.back();
+  }
+};
+
+ZoneCache& Zones() {
+  static ZoneCache cache;
   return cache;
 }
 
-constexpr std::size_t kMostCachedCharacters = 256;
-
 const AimZones& ZonesOf(const CharacterAI& character) {
-  std::vector<AimZones>& cache = ZoneCache();
-  for (const AimZones& entry : cache) {
-    if (entry.character == character.handle()) return entry;
-  }
-  if (cache.size() >= kMostCachedCharacters) cache.clear();
+  ZoneCache& cache = Zones();
+  if (const AimZones* known = cache.Find(character.handle())) return *known;
+  if (cache.entries.size() >= kMostCachedCharacters) cache.Clear();
   AimZones zones;
   zones.character = character.handle();
   const LocationDamage* head = nullptr;
@@ -100,8 +130,7 @@ const AimZones& ZonesOf(const CharacterAI& character) {
     zones.body = body->GetComponent<Collider>();
     zones.bodyPart = &body->transform();
   }
-  cache.push_back(zones);
-  return cache.back();
+  return cache.Add(zones);
 }
 
 /// The centre of a zone: its collider's, else its part's position. False when it has neither.

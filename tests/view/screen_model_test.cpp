@@ -2,6 +2,7 @@
 // value and state, which texts are free, what a switched-off layer hides, that keys stay across
 // builds, and the JSON form: valid, escaped, without a HUD or world outside a mission.
 
+#include <functional>
 #include <set>
 #include <tuple>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/audio/audio_log.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/canvas.h"
+#include "engine/widgets/canvas_group.h"
 #include "engine/engine.h"
 #include "engine/objects/game_object.h"
 #include "engine/widgets/image.h"
@@ -120,6 +122,86 @@ TEST_F(ScreenModelTest, KeysStayTheSameAcrossBuildsWhileTheControlsStay) {
     EXPECT_NE(std::find(first.begin(), first.end(), control.key), first.end()) << control.key;
   }
   EXPECT_EQ(model.Find(first[2]), nullptr) << "the toggle that went away";
+}
+
+// Changes that leave the layout as it is (nothing shown, hidden, moved, added or removed): a
+// builder that built the screen before must show each of them as a first build does.
+TEST_F(ScreenModelTest, ABuildAfterAValueChangedShowsWhatAFirstBuildShows) {
+  CanvasGroup& group = GameObject::Find("Canvas")->AddComponent<CanvasGroup>();
+  engine.Step(1.0 / 60.0);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const auto text = [](const char* object) { return GameObject::Find(object)->GetComponent<Text>(); };
+  const Case cases[] = {
+      {"a free text rewritten", [&] { text("Title")->SetText("READY"); }},
+      {"a free text emptied", [&] { text("Title")->SetText("  "); }},
+      {"a label rewritten", [&] { text("Label")->SetText("Go <b>now</b>"); }},
+      {"a label's markup switched off", [&] { text("Label")->SetSupportRichText(false); }},
+      {"a button made interactable", [] { GameObject::Find("Locked")->GetComponent<Button>()->SetInteractable(true); }},
+      {"the group made not interactable", [&] { group.SetInteractable(false); }},
+      {"a toggle switched", [] { GameObject::Find("Sound")->GetComponent<Toggle>()->SetIsOn(true); }},
+      {"a slider moved", [] { GameObject::Find("Volume")->GetComponent<Slider>()->SetValue(0.75f); }},
+      {"a bar filled", [] { GameObject::Find("DamageBar")->GetComponent<Image>()->SetFillAmount(0.5f); }},
+      {"a link text rewritten",
+       [] { GameObject::Find("Terms")->GetComponent<TextWithLinks>()->SetText("<link=a>A</link> or <link=b>B</link>"); }},
+      {"the group faded out", [&] { group.SetAlpha(0.0f); }},
+      {"a control renamed", [] { GameObject::Find("Play")->SetName("Start"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Back to the fixture's screen, built twice so that the second build is one from the plan.
+    text("Title")->SetText("<b>FIELD\tOPS</b>");
+    text("Label")->SetText("Say \"go\"\x1b[31m");
+    text("Label")->SetSupportRichText(true);
+    GameObject::Find(GameObject::Find("Play") != nullptr ? "Play" : "Start")->SetName("Play");
+    GameObject::Find("Locked")->GetComponent<Button>()->SetInteractable(false);
+    group.SetInteractable(true);
+    group.SetAlpha(1.0f);
+    GameObject::Find("Sound")->GetComponent<Toggle>()->SetIsOn(false);
+    GameObject::Find("Volume")->GetComponent<Slider>()->SetValue(0.25f);
+    GameObject::Find("DamageBar")->GetComponent<Image>()->SetFillAmount(0.25f);
+    GameObject::Find("Terms")->GetComponent<TextWithLinks>()->SetText("Read our <link=\"privacy\">Privacy Policy</link>.");
+    builder.Build(model);
+    builder.Build(model);
+    c.change();
+    builder.Build(model);
+    ScreenModelBuilder first;
+    ScreenModel fresh;
+    first.Build(fresh);
+    ASSERT_EQ(model.controls.size(), fresh.controls.size());
+    for (std::size_t i = 0; i < fresh.controls.size(); ++i) {
+      const ModelControl& a = model.controls[i];
+      const ModelControl& b = fresh.controls[i];
+      EXPECT_EQ(a.key, b.key);
+      EXPECT_EQ(a.label, b.label) << b.key;
+      EXPECT_EQ(a.enabled, b.enabled) << b.key;
+      EXPECT_EQ(a.value, b.value) << b.key;
+      EXPECT_EQ(a.linkName, b.linkName) << b.key;
+    }
+    ASSERT_EQ(model.texts.size(), fresh.texts.size());
+    for (std::size_t i = 0; i < fresh.texts.size(); ++i) EXPECT_EQ(model.texts[i].text, fresh.texts[i].text);
+    ASSERT_EQ(model.bars.size(), fresh.bars.size());
+    for (std::size_t i = 0; i < fresh.bars.size(); ++i) EXPECT_EQ(model.bars[i].fill, fresh.bars[i].fill);
+  }
+}
+
+// A model the builder did not build last (a copy kept from before, another model) is written
+// whole, not only where the values changed since the builder's last build.
+TEST_F(ScreenModelTest, AModelBuiltBeforeAnotherIsWrittenWhole) {
+  builder.Build(model);
+  const ScreenModel kept = model;
+  ScreenModel other;
+  GameObject::Find("Title")->GetComponent<Text>()->SetText("READY");
+  GameObject::Find("Volume")->GetComponent<Slider>()->SetValue(0.75f);
+  builder.Build(other);
+  ScreenModel copy = kept;
+  builder.Build(copy);
+  ASSERT_EQ(copy.texts.size(), 2u);
+  EXPECT_EQ(copy.texts[0].text, "READY");
+  EXPECT_FLOAT_EQ(copy.Find(kept.controls[3].key)->value, 0.75f);
+  EXPECT_EQ(other.texts[0].text, "READY");
 }
 
 TEST_F(ScreenModelTest, TheJsonFormIsValidEscapedAndHasNoMissionOutsideOne) {
