@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Every library and tool the build looks for (find_package, find_program, pkg_check_modules)
 # comes from a Debian package in scripts/setup.sh's list: a minimal Debian has none of them, and
-# one missing stops the configure step of a fresh clone.
+# one missing stops the configure step of a fresh clone. And the page's npm packages run on the
+# node it installs there.
 #   setup_list_test.sh REPO
 set -euo pipefail
 repo=${1:?usage: setup_list_test.sh REPO}
+here=$(cd "$(dirname "$0")" && pwd)
 cd "$repo"
 
 # What the build asks for, and the package that gives it ("-": part of every Debian system).
@@ -36,5 +38,10 @@ for name in $wanted; do
     status=1
   fi
 done
-[ $status -eq 0 ] && echo "setup_list_test: ok:" $wanted
+
+# Where the machine has no node, setup.sh installs Debian's, and the page's npm packages run on it.
+debian_node=18.20.4
+python3 "$here/node_engines.py" web/package-lock.json "$debian_node" || status=1
+
+[ $status -eq 0 ] && echo "setup_list_test: ok:" $wanted "(npm packages: node $debian_node)"
 exit $status
