@@ -25,11 +25,15 @@ while [ $# -gt 0 ]; do
 done
 [ ${#profiles[@]} -gt 0 ] || profiles=(weak average strong)
 logs=()
+# The machine's load beside each sweep's time: on a shared machine the time says little without it.
+load() { cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo unknown; }
 for profile in "${profiles[@]}"; do
-  echo "balance_curve.sh: $profile, seeds $seeds" >&2
+  echo "balance_curve.sh: $profile, seeds $seeds, $jobs jobs, load average $(load)" >&2
+  start=$SECONDS
   # A folder that does not exist: every seed starts a fresh game, and a sweep never creates it.
   "$fieldops" autoplay --data-dir /tmp/fieldops-curve-empty --seeds "$seeds" --missions 400 --campaign \
     --profile "$profile" --jobs "$jobs" --missions-out "curve-$profile.jsonl" "${content[@]}" >/dev/null
+  echo "balance_curve.sh: $profile took $((SECONDS - start)) s, load average $(load)" >&2
   logs+=("curve-$profile.jsonl")
 done
 "$fieldops" report "${logs[@]}" --out curve.html --check-curve "${content[@]}"
