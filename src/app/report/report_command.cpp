@@ -24,9 +24,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
+/// Writes `text` straight into what `path` names when that is a device or a pipe (`--out
+/// /dev/null`, a FIFO, /dev/stdout): a file renamed over it would replace the device itself, and
+/// as root that is the machine's /dev/null.
+bool WriteInPlace(const fs::path& path, const std::string& text, std::string& error) {
+  std::ofstream out(path, std::ios::binary);
+  if (out) {
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.flush();
+  }
+  if (!out) {
+    error = "cannot write " + path.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
 /// Writes `text` to `path` through a temporary file beside it, so a failed write never leaves
 /// half a page where a whole one was.
 bool WriteWhole(const fs::path& path, const std::string& text, std::string& error) {
+  std::error_code statusCode;
+  const fs::file_status status = fs::status(path, statusCode);
+  if (!statusCode && (fs::is_character_file(status) || fs::is_block_file(status) || fs::is_fifo(status) ||
+                      fs::is_socket(status))) {
+    return WriteInPlace(path, text, error);
+  }
   const fs::path temporary = path.string() + ".tmp-" + std::to_string(::getpid());
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);

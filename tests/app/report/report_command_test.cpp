@@ -2,6 +2,10 @@
 // merged, versions kept apart, and a damaged or forged log stopped with its file and line named
 // while no page is written.
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -110,6 +114,38 @@ TEST_F(ReportCommandTest, ADashIsStandardOutputForTheMissionLogAndThePage) {
   EXPECT_EQ(page.out.rfind("<!doctype html>", 0), 0u) << page.out.substr(0, 200);
   EXPECT_NE(page.err.find("wrote standard output: 2 missions"), std::string::npos) << page.err;
   EXPECT_FALSE(fs::exists(folder_ / "-")) << "a file named - was written";
+}
+
+// A device or a pipe named by --out is written into, never replaced by a file beside it renamed
+// over it: run as root, `--out /dev/null` would turn the machine's /dev/null into a regular file.
+TEST_F(ReportCommandTest, ADeviceOrAPipeIsWrittenIntoNotReplaced) {
+  WriteText(folder_ / "log.jsonl", Line(0, 0, true, LossCause::None, 590));
+  const fs::path fifo = folder_ / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_symlink(fifo, folder_ / "link-to-fifo");
+  for (const char* name : {"fifo", "link-to-fifo"}) {
+    SCOPED_TRACE(name);
+    // The reader gives up after a while, so a pipe replaced by a file fails the test, not hangs it.
+    const auto run = testing::RunProgram(
+        folder_, "/bin/sh",
+        {"-c", "timeout 20 cat \"$1/fifo\" > \"$1/got\" & \"$0\" report \"$1/log.jsonl\" --out \"$1/$2\"; s=$?; wait; exit $s",
+         FIELDOPS_EXE, folder_.string(), name},
+        {});
+    ASSERT_EQ(run.exitCode, 0) << run.Describe();
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
+    EXPECT_EQ(ReadText(folder_ / "got").rfind("<!doctype html>", 0), 0u) << "the page did not go through the pipe";
+  }
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder_ / "link-to-fifo")));
+  // A null device of the test's own: making one needs root, as CI runs.
+  const fs::path null = folder_ / "null";
+  if (::mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+    const auto run = Report({(folder_ / "log.jsonl").string(), "--out", null.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.Describe();
+    EXPECT_TRUE(fs::is_character_file(fs::symlink_status(null))) << "the device was replaced by a file";
+  }
+  for (const auto& entry : fs::directory_iterator(folder_)) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+  }
 }
 
 TEST_F(ReportCommandTest, ABadLineStopsItWithFileAndLineAndNoPage) {
