@@ -7,7 +7,7 @@
 // scripts/site.sh). Without a site (no WebAssembly tool chain) the test is skipped (exit 77).
 
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -24,7 +24,18 @@ export async function loadWasmGame(site) {
   // The module's node side reads `require` and `__dirname`, which an ES module lacks.
   globalThis.require = createRequire(import.meta.url);
   globalThis.__dirname = wasmDir;
-  const { default: createFieldops } = await import(pathToFileURL(path.join(wasmDir, 'fieldops.js')).href);
+  // The build is an ES module named .js with no "type": "module" beside it: node before 20.19
+  // (Debian 12's is 18) reads such a file as CommonJS and stops at `import.meta`, so it is
+  // imported from a copy named .mjs, which every node reads as a module.
+  const copyDir = mkdtempSync(path.join(tmpdir(), 'fieldops-wasm-'));
+  let createFieldops;
+  try {
+    const copy = path.join(copyDir, 'fieldops.mjs');
+    copyFileSync(path.join(wasmDir, 'fieldops.js'), copy);
+    ({ default: createFieldops } = await import(pathToFileURL(copy).href));
+  } finally {
+    rmSync(copyDir, { recursive: true, force: true });
+  }
   return createFieldops({
     wasmBinary: readFileSync(path.join(wasmDir, 'fieldops.wasm')),
     print: () => {},
