@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a folder of src/ includes a header of a layer above it, or one of the engine's
-# internal headers from outside the engine; when the bot (app/bot) includes a mission, kit or
-# physics header; and when one of the program's rooms (src/app/*/)
+# internal headers from outside the engine; when the bot (app/bot) includes a mission, kit,
+# physics, menu (frontend, services), game state (core) or widget header; and when one of the program's rooms (src/app/*/)
 # includes a room above it or beside it, or a room the order does not know.
 # Order, lowest first; a layer may include itself and anything before it. Rooms listed in one
 # entry stand side by side: none of them includes another. The app's own top (main.cpp) comes
@@ -40,10 +40,12 @@ while IFS= read -r -d '' file; do
     if [[ $inc == engine/internal/* && $rel != engine/* ]]; then
       echo "$rel includes $inc: engine/internal/ is for the engine's own sources"; status=1
     elif [[ $rel == app/bot/* && ( $inc == mission/* || $inc == kits/* || $inc == *physics* ||
+            $inc == frontend/* || $inc == services/* || $inc == core/* || $inc == engine/widgets/* ||
             $inc == app/host/battlefield.h ) ]]; then
-      # The bot plays from what the screen shows (the screen model) and acts through the pointer
-      # router and the player's driver, as a person does.
-      echo "$rel includes $inc: the bot reads the screen model, not the mission, the kits or physics"; status=1
+      # The bot plays from what the screen shows (the screen model), in the menus as in a
+      # mission, and acts through presses where the controls show and the player's driver, as a
+      # person does: the game's managers, its catalogues and its widgets are not its to read.
+      echo "$rel includes $inc: the bot reads the screen model, not the mission, the menus' controllers, the game's state, the widgets, the kits or physics"; status=1
     elif [ "${order[$own]}" = core/codec ] && [ "${order[$r]}" != core/codec ]; then
       echo "$rel includes $inc: the codec uses the standard library only"; status=1
     elif [ "$r" -gt "$own" ]; then

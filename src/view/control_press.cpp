@@ -18,6 +18,8 @@ namespace {
 
 /// The pointer a slider is dragged with: apart from the router's taps and the hands' pointers.
 constexpr int kSliderPointer = 900;
+/// The finger of a swipe across a list.
+constexpr int kSwipePointer = 901;
 
 PressResult Refused(std::string why) { return PressResult{false, std::move(why)}; }
 
@@ -121,6 +123,23 @@ PressResult DragModelSlider(const ModelControl& control, float value) {
   const Vector2 centre = PointerRouter::CentreOf(slider);
   router.PointerMove(kSliderPointer, {slider.ScreenXFor(value), centre.y});
   router.PointerUp(kSliderPointer, {slider.ScreenXFor(value), centre.y});
+  return PressResult{true, {}};
+}
+
+PressResult SwipeFromModelControl(const ModelControl& control, Vector2 delta, int steps) {
+  Component* target = control.widget.get();
+  if (target == nullptr) return Refused("is gone from the screen");
+  if (NotLaidOut(*target)) return Refused("is not on the screen to swipe");
+  // The finger lands on the control, slides in even steps and lifts where it ended: whatever
+  // scrolls under the control hears the movement, and the control itself no tap.
+  PointerRouter& router = PointerRouter::current();
+  const Vector2 start = PointerRouter::CentreOf(*target);
+  const PointerRouter::Result down = router.HoldControl(*target, kSwipePointer);
+  if (!down.pressed()) return FromRouter(down, *target);
+  const int count = steps > 0 ? steps : 1;
+  const Vector2 step{delta.x / static_cast<float>(count), delta.y / static_cast<float>(count)};
+  for (int i = 0; i < count; ++i) router.DragPointer(kSwipePointer, step);
+  router.PointerUp(kSwipePointer, {start.x + delta.x, start.y + delta.y});
   return PressResult{true, {}};
 }
 

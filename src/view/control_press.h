@@ -22,5 +22,8 @@ PressResult PressModelControl(const ModelControl& control);
 PressResult PressWidget(Component& widget);
 /// Drags a slider to `value`.
 PressResult DragModelSlider(const ModelControl& control, float value);
+/// A swipe that starts on `control` and moves `delta` pixels in `steps` even moves before the
+/// finger lifts: it scrolls the list the control lies in (a row of level buttons).
+PressResult SwipeFromModelControl(const ModelControl& control, Vector2 delta, int steps);
 
 }  // namespace fieldops

@@ -215,6 +215,15 @@ struct ModelWorld {
   ReusedList<ModelBlast> blasts;
 };
 
+/// A map section as the level selection tells of it: its card's name and how far the player has
+/// come in its level row.
+struct ModelSection {
+  std::string name;
+  /// Levels in the section, and those the player has reached (0 while the section is closed).
+  int levels = 0;
+  int levelsOpen = 0;
+};
+
 struct ScreenModel {
   std::string scene;
   /// The profile's coins; -1 before the game manager is there.
@@ -236,6 +245,8 @@ struct ScreenModel {
   /// Shown texts that are no control's label, in scene order.
   ReusedList<ModelText> texts;
   ModelAudio audio;
+  /// The map's sections in order, from the level catalogue; empty before the game manager is there.
+  ReusedList<ModelSection> sections;
   /// A mission is on screen: `hud` and `world` hold.
   bool inMission = false;
   ModelHud hud;

@@ -47,6 +47,7 @@
 #include "services/audio_manager.h"
 #include "view/covering_panel.h"
 #include "view/screen_geometry.h"
+#include "view/section_progress.h"
 #include "view/world_query.h"
 
 namespace fieldops {
@@ -148,6 +149,7 @@ void ScreenModelBuilder::Build(ScreenModel& model) {
   model.screenWidth = screen.width;
   model.screenHeight = screen.height;
   BuildControls(model);
+  BuildSections(model.sections);
   BuildAudio(model);
   BuildMission(model);
 }

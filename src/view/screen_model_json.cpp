@@ -270,7 +270,7 @@ void World(Writer& w, const ModelWorld& world) {
   w.Close('}');
 }
 
-/// The screen's layer: scene, coins, chosen, screen, controls, texts and bars, without the closing brace.
+/// The screen's layer: scene, coins, chosen, screen, controls, texts, bars and sections, without the closing brace.
 void Screen(Writer& w, const ScreenModel& model) {
   w.Open('{');
   w.Key("scene").String(model.scene);
@@ -286,6 +286,11 @@ void Screen(Writer& w, const ScreenModel& model) {
   Controls(w, model);
   Texts(w, model);
   Bars(w, model);
+  w.Objects("sections", model.sections, [&w](const ModelSection& section) {
+    w.Key("name").String(section.name);
+    w.Key("levels").Int(section.levels);
+    w.Key("levels_open").Int(section.levelsOpen);
+  });
 }
 
 }  // namespace

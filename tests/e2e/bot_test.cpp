@@ -1,12 +1,15 @@
 // The bot plays from what the screen shows: from a fresh game it answers the consent question,
 // takes the daily reward, goes through the menus and wins the first level (1-1), turning the view
-// no faster than its player's thumb allows.
+// no faster than its player's thumb allows; sent back to a level the level row opens past, it
+// swipes the row until the level shows and plays it.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "app/bot/bot.h"
+#include "core/global_game_manager.h"
+#include "core/level_data_asset.h"
 #include "e2e_support.h"
 #include "game_session.h"
 
@@ -59,6 +62,64 @@ TEST(BotTest, WinsTheFirstLevelFromTheScreenAloneTurningAtAThumbsPace) {
   EXPECT_GT(missionFrames, GameHost::kFramesPerSecond) << "a mission fought, not skipped";
   EXPECT_GT(fastest, 0.0f) << "the view turned";
   EXPECT_LE(fastest, most) << "degrees in one frame";
+}
+
+// Whether a level button labelled `label` is on the screen.
+bool RowShows(const ScreenModel& screen, std::string_view label) {
+  for (const ModelControl& control : screen.controls) {
+    if (control.label == label) return true;
+  }
+  return false;
+}
+
+TEST(BotTest, SwipesTheLevelRowBackToAnOlderLevelAndPlaysIt) {
+  TempFolder folder("bot-swipe");
+  LogCapture log;
+  HostOptions options;
+  options.dataDir = folder.path().string();
+  options.seed = 4;
+  GameHost host(options, ContentRegistrar());
+  PlayerDriver driver;
+  BotOptions bot;
+  bot.seed = 4;
+  bot.player = GameSession::DefaultPlayer();
+  bot.route = BotRoute::Fixed;
+  bot.section = 0;
+  bot.level = 1;
+  Bot player(driver, bot);
+  // A player twenty levels into the first section: the row opens with the newest levels in view.
+  bool progressed = false;
+  host.SetBeforeFrame([&] {
+    if (!progressed) {
+      if (LevelDataAsset* catalogue = GlobalGameManager::LevelCatalogue(); catalogue != nullptr && !catalogue->levels.empty()) {
+        catalogue->levels[0]->totalUnlockedLevels = 20;
+        progressed = true;
+      }
+    }
+    player.BeforeFrame();
+    driver.BeforeFrame();
+  });
+
+  ScreenModelBuilder builder;
+  ScreenModel screen;
+  bool rowSeen = false;
+  bool hiddenAtFirst = false;
+  const MissionRecord* ended = nullptr;
+  for (int frame = 0; frame < 20 * 60 * GameHost::kFramesPerSecond && ended == nullptr; ++frame) {
+    host.Frame();
+    ended = player.AfterFrame();
+    builder.Build(screen);
+    if (!rowSeen && RowShows(screen, "1-20")) {
+      rowSeen = true;
+      hiddenAtFirst = !RowShows(screen, "1-2");
+    }
+  }
+  ASSERT_TRUE(progressed);
+  ASSERT_TRUE(rowSeen) << "the level row never showed; the bot is at " << player.Describe();
+  EXPECT_TRUE(hiddenAtFirst) << "the row opened with 1-2 already in view: nothing to swipe";
+  ASSERT_NE(ended, nullptr) << "no mission ended; the bot is at " << player.Describe() << ": " << player.routeError();
+  EXPECT_EQ(ended->section, 0);
+  EXPECT_EQ(ended->level, 1);
 }
 
 }  // namespace

@@ -30,4 +30,18 @@ case_ app/lounge/chair.cpp app/host/game_host.h fail
 case_ view/screen_model.h app/host/game_host.h fail
 case_ core/codec/reader.cpp core/profile.h fail
 case_ kits/pool/pool.cpp engine/internal/object_table.h fail
+# The bot sees the game only through the screen model: not the menus' controllers, the game's
+# managers and catalogues, the widgets, the mission or its kits.
+case_ app/bot/bot.cpp view/screen_model.h pass
+case_ app/bot/bot.cpp view/control_press.h pass
+case_ app/bot/bot_navigation.cpp engine/navigation/nav_mesh.h pass
+case_ app/bot/bot.cpp frontend/level_selection_manager.h fail
+case_ app/bot/bot.h frontend/section_item.h fail
+case_ app/bot/bot.cpp core/global_game_manager.h fail
+case_ app/bot/bot.cpp core/weapon_data_asset.h fail
+case_ app/bot/bot.cpp services/user_consent_manager.h fail
+case_ app/bot/bot.cpp engine/widgets/rect_transform.h fail
+case_ app/bot/bot_fighter.cpp mission/counter_terrorist_game_manager.h fail
+case_ app/bot/bot_fighter.cpp kits/shooter/player_character.h fail
+case_ app/bot/bot_navigation.cpp engine/physics/physics.h fail
 exit $failures

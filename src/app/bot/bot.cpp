@@ -1,30 +1,13 @@
 #include "app/bot/bot.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "app/host/player_driver.h"
 #include "app/host/text_case.h"
-#include "core/global_game_data_asset.h"
-#include "core/global_game_manager.h"
-#include "core/global_strings_container.h"
-#include "core/level_data_asset.h"
-#include "core/weapon_data_asset.h"
-#include "engine/widgets/button.h"
-#include "engine/widgets/canvas.h"
-#include "engine/objects/game_object.h"
-#include "engine/widgets/image.h"
-#include "engine/widgets/rect_transform.h"
-#include "engine/objects/scene_manager.h"
-#include "frontend/daily_rewards_interface.h"
-#include "frontend/level_item.h"
-#include "frontend/level_selection_manager.h"
-#include "frontend/main_menu_manager.h"
-#include "frontend/section_item.h"
-#include "frontend/weapon_selection_manager.h"
-#include "services/user_consent_manager.h"
 #include "view/control_press.h"
-#include "view/screen_model_builder.h"
 
 namespace fieldops {
 
@@ -32,78 +15,51 @@ namespace {
 
 /// Frames a thumb takes between two presses: each screen has had its first frame by then.
 constexpr int kPressCooldown = 3;
-/// The scene of a mission.
+/// The scenes the bot knows by name: the consent question, the menus and a mission.
+constexpr std::string_view kConsentScene = "Consent";
+constexpr std::string_view kMenuScene = "MainMenu";
 constexpr std::string_view kMissionScene = "Gameplay";
+/// Swipes of the level row one visit of the list makes at most: a row that does not bring the
+/// level into view by then is stuck, and the run's stuck watch takes over.
+constexpr int kMostSwipes = 40;
+/// Moves a swipe is made of.
+constexpr int kSwipeMoves = 8;
 
-bool Showing(const GameObject* go) { return go != nullptr && go->activeInHierarchy(); }
-bool Showing(const Ref<GameObject>& go) { return Showing(go.get()); }
-template <class T>
-bool Showing(const Ref<T>& component) {
-  const T* c = component.get();
-  return c != nullptr && c->gameObject().activeInHierarchy();
-}
-
-GlobalGameManager* Game() { return GlobalGameManager::instance.get(); }
-GlobalGameDataAsset* Profile() {
-  GlobalGameManager* game = Game();
-  return game != nullptr ? game->globalData.get() : nullptr;
-}
-WeaponDataAsset* Weapons() {
-  GlobalGameManager* game = Game();
-  return game != nullptr ? game->weaponData.get() : nullptr;
-}
-
-const LevelDetails* SectionRecord(int section) {
-  GlobalGameManager* game = Game();
-  const LevelDataAsset* catalogue = game != nullptr ? game->levelData.get() : nullptr;
-  if (catalogue == nullptr || section < 0 || section >= static_cast<int>(catalogue->levels.size())) return nullptr;
-  return catalogue->levels[static_cast<std::size_t>(section)].get();
-}
-
-int SectionCount() {
-  GlobalGameManager* game = Game();
-  const LevelDataAsset* catalogue = game != nullptr ? game->levelData.get() : nullptr;
-  return catalogue != nullptr ? static_cast<int>(catalogue->levels.size()) : 0;
-}
-
-Button* FirstAccepting(const std::vector<Ref<Button>>& buttons) {
-  for (const Ref<Button>& b : buttons) {
-    if (Button* button = b.get(); button != nullptr && button->AcceptsInput()) return button;
+/// Whether `key` (an object path and an id) runs through an object named `panel`.
+bool UnderPanel(std::string_view key, std::string_view panel) {
+  if (panel.empty()) return true;
+  const std::size_t end = key.find('#');
+  const std::string_view path = key.substr(0, end);
+  std::size_t at = 0;
+  while (at <= path.size()) {
+    const std::size_t slash = path.find('/', at);
+    const std::string_view part = path.substr(at, slash == std::string_view::npos ? std::string_view::npos : slash - at);
+    // The object itself is not its own panel.
+    if (slash == std::string_view::npos) return false;
+    if (part == panel) return true;
+    at = slash + 1;
   }
-  return nullptr;
+  return false;
 }
 
-Button* ButtonOn(const Ref<GameObject>& object) {
-  GameObject* go = object.get();
-  if (go == nullptr) return nullptr;
-  if (Button* b = go->GetComponent<Button>()) return b;
-  return go->GetComponentInChildren<Button>();
+/// A whole number shown as a text ("3000"); -1 when it is none.
+int NumberIn(std::string_view text) {
+  int value = -1;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  return result.ec == std::errc{} && result.ptr == text.data() + text.size() ? value : -1;
 }
 
-/// The catalogue index of the gun the bot carries: the dearest open one.
-int BestOpenGun(const std::vector<std::shared_ptr<Weapon>>& catalogue) {
-  int best = -1;
-  int bestPrice = -1;
-  for (std::size_t i = 0; i < catalogue.size(); ++i) {
-    const Weapon* w = catalogue[i].get();
-    if (w == nullptr || w->isGrenade || w->locked) continue;
-    const int price = w->weaponUpgradeSettings ? w->weaponUpgradeSettings->price : 0;
-    if (price >= bestPrice) {
-      best = static_cast<int>(i);
-      bestPrice = price;
-    }
-  }
-  return best;
-}
-
-/// The scene's component of type T, found once and kept while it lives: a search walks every
-/// object of the scene, too slow for every frame.
-template <class T>
-T* Cached(Ref<T>& cache) {
-  if (T* t = cache.get()) return t;
-  T* found = Object::FindObjectOfType<T>(true);
-  cache = found;
-  return found;
+/// The level (from 0) a level button's label "<section>-<level>" names, and its section (from
+/// 0); false for another label.
+bool LevelLabel(std::string_view label, int& section, int& level) {
+  const std::size_t dash = label.find('-');
+  if (dash == std::string_view::npos) return false;
+  const int s = NumberIn(label.substr(0, dash));
+  const int l = NumberIn(label.substr(dash + 1));
+  if (s < 1 || l < 1) return false;
+  section = s - 1;
+  level = l - 1;
+  return true;
 }
 
 }  // namespace
@@ -111,42 +67,46 @@ T* Cached(Ref<T>& cache) {
 Bot::Bot(PlayerDriver& driver, const BotOptions& options)
     : driver_(driver), options_(options), fighter_(options.seed, options.player) {}
 
-const ModelControl* Bot::Shown(std::string_view name) const {
+// --- What the screen shows ---
+
+bool Bot::Listed(std::string_view name, std::string_view panel) const {
   for (const ModelControl& control : screen_.controls) {
-    if (control.name == name && control.enabled && control.coveredBy.empty()) return &control;
+    if (control.name == name && UnderPanel(control.key, panel)) return true;
+  }
+  return false;
+}
+
+bool Bot::PanelUp(std::string_view panel) const {
+  for (const ModelControl& control : screen_.controls) {
+    if (UnderPanel(control.key, panel)) return true;
+  }
+  return false;
+}
+
+const ModelText* Bot::TextNamed(std::string_view name) const {
+  for (const ModelText& text : screen_.texts) {
+    if (text.name == name) return &text;
   }
   return nullptr;
 }
 
-bool Bot::PressShown(std::string_view name) {
-  const ModelControl* control = Shown(name);
-  if (control == nullptr || !PressModelControl(*control).ok) return false;
-  cooldown_ = kPressCooldown;
-  idleFrames_ = 0;
-  return true;
-}
-
-bool Bot::Press(Button* button) {
-  if (button == nullptr || !button->AcceptsInput()) return false;
-  if (!PressWidget(*button).ok) return false;
-  cooldown_ = kPressCooldown;
-  idleFrames_ = 0;
-  return true;
-}
-
-Button* Bot::FindButton(const GameObject* root, std::initializer_list<const char*> words, bool anyAsFallback) {
-  if (root == nullptr || !root->activeInHierarchy()) return nullptr;
-  Button* fallback = nullptr;
-  for (Button* button : root->GetComponentsInChildren<Button>()) {
-    if (!button->AcceptsInput()) continue;
-    if (fallback == nullptr) fallback = button;
-    const std::string label = ToLower(ControlLabelOf(button->gameObject()) + " " + button->gameObject().name());
-    for (const char* word : words) {
-      if (label.find(word) != std::string::npos) return button;
+const ModelControl* Bot::Shown(std::string_view name, std::string_view panel) const {
+  for (const ModelControl& control : screen_.controls) {
+    if (control.name == name && control.enabled && control.coveredBy.empty() && UnderPanel(control.key, panel)) {
+      return &control;
     }
   }
-  return anyAsFallback ? fallback : nullptr;
+  return nullptr;
 }
+
+bool Bot::PressControl(const ModelControl* control) {
+  if (control == nullptr || !control->enabled || !PressModelControl(*control).ok) return false;
+  cooldown_ = kPressCooldown;
+  idleFrames_ = 0;
+  return true;
+}
+
+bool Bot::PressShown(std::string_view name, std::string_view panel) { return PressControl(Shown(name, panel)); }
 
 std::string Bot::Describe() const {
   std::string what = "scene '" + screen_.scene + "'";
@@ -159,32 +119,78 @@ std::string Bot::Describe() const {
   return what;
 }
 
+// --- The weapon screen as seen ---
+
+bool Bot::ReadShop(ShopEntry& shown) const {
+  const ModelText* name = TextNamed("WeaponName");
+  if (name == nullptr) return false;
+  shown = ShopEntry{};
+  shown.name = name->text;
+  // The grenade pack shows the grenades carried; a gun shows its price only while locked, and
+  // its upgrade price only while it has upgrades left.
+  const ModelText* price = TextNamed("Price");
+  const ModelText* upgrade = TextNamed("UpgradePrice");
+  shown.grenades = TextNamed("Grenades") != nullptr;
+  shown.locked = !shown.grenades && price != nullptr;
+  shown.price = price != nullptr ? NumberIn(price->text) : -1;
+  shown.upgradePrice = upgrade != nullptr ? NumberIn(upgrade->text) : -1;
+  shown.upgraded = !shown.grenades && !shown.locked && upgrade == nullptr;
+  return true;
+}
+
+void Bot::RememberShop() {
+  ShopEntry shown;
+  if (!ReadShop(shown)) return;
+  if (shown.grenades) {
+    if (const ModelText* carried = TextNamed("Grenades")) grenadesSeen_ = NumberIn(carried->text);
+  }
+  for (ShopEntry& entry : shop_) {
+    if (entry.name != shown.name) continue;
+    // An open gun no longer shows its price: the one seen while it was locked stays.
+    if (!shown.grenades && !shown.locked) shown.price = entry.price;
+    entry = shown;
+    return;
+  }
+  if (!shown.grenades && !shown.locked) shown.price = -1;
+  shop_.push_back(shown);
+}
+
+const Bot::ShopEntry* Bot::BestOpenGun() const {
+  const ShopEntry* best = nullptr;
+  int bestPrice = -1;
+  for (const ShopEntry& entry : shop_) {
+    if (entry.grenades || entry.locked) continue;
+    const int price = std::max(entry.price, 0);
+    if (price >= bestPrice) {
+      best = &entry;
+      bestPrice = price;
+    }
+  }
+  return best;
+}
+
 bool Bot::ShoppingWorthwhile() const {
-  const WeaponDataAsset* weapons = Weapons();
-  const GlobalGameDataAsset* profile = Profile();
-  if (weapons == nullptr || profile == nullptr) return false;
-  const int coins = profile->GetCurrentCoins();
-  for (const auto& w : weapons->weapons) {
-    if (!w || !w->weaponUpgradeSettings) continue;
-    const WeaponUpgradeSettings& s = *w->weaponUpgradeSettings;
-    if (w->isGrenade) {
-      if (profile->GetCurrentGrenades() < options_.player.grenadeStock && coins >= s.price) return true;
-    } else if (unlocks() && w->locked && coins > s.price) {
+  const int coins = screen_.coins;
+  if (coins < 0) return false;
+  for (const ShopEntry& entry : shop_) {
+    if (entry.grenades) {
+      if (std::max(grenadesSeen_, 0) < options_.player.grenadeStock && entry.price >= 0 && coins >= entry.price) {
+        return true;
+      }
+    } else if (unlocks() && entry.locked && entry.price >= 0 && coins > entry.price) {
       return true;
     }
   }
   if (upgradesPerVisit() > 0) {
-    const int carried = BestOpenGun(weapons->weapons);
-    if (carried >= 0) {
-      const Weapon& w = *weapons->weapons[static_cast<std::size_t>(carried)];
-      if (w.weaponUpgradeSettings && !w.weaponUpgradeSettings->GetIfUpgraded() &&
-          coins >= w.weaponUpgradeSettings->upgradePrice) {
-        return true;
-      }
+    const ShopEntry* carried = BestOpenGun();
+    if (carried != nullptr && !carried->upgraded && carried->upgradePrice >= 0 && coins >= carried->upgradePrice) {
+      return true;
     }
   }
   return false;
 }
+
+// --- The frame ---
 
 void Bot::BeforeFrame() {
   ++idleFrames_;
@@ -195,13 +201,14 @@ void Bot::BeforeFrame() {
     return;
   }
   inMission_ = false;
+  // What the weapon screen shows is noted on every frame it is up, presses or not.
+  if (screen_.scene == kMenuScene && Listed("WeaponsBack")) RememberShop();
   if (cooldown_ > 0) {
     --cooldown_;
     return;
   }
-  const Scene& scene = SceneManager::GetActiveScene();
-  if (scene.buildIndex == 0) Consent();
-  if (scene.name == GlobalStringsContainer::MAINMENU) MainMenu();
+  if (screen_.scene == kConsentScene) Consent();
+  if (screen_.scene == kMenuScene) MainMenu();
 }
 
 const MissionRecord* Bot::AfterFrame() {
@@ -221,201 +228,223 @@ const MissionRecord* Bot::AfterFrame() {
   return &missions_.back();
 }
 
+// --- The menus ---
+
 void Bot::Consent() {
-  const UserConsentManager* consent = Cached(consent_);
-  const GameObject* panel = consent != nullptr ? consent->TermsPanel.get() : nullptr;
-  if (!Showing(panel)) return;
-  Press(FindButton(panel, {"yes", "accept", "agree", "allow", "ok", "continue"}, true));
+  // The answer that lets the game go on: the first button of the question whose label or name
+  // agrees, else its first button.
+  const ModelControl* fallback = nullptr;
+  for (const ModelControl& control : screen_.controls) {
+    if (control.kind != ControlKind::Button || !control.enabled || !UnderPanel(control.key, "TermsPanel")) continue;
+    if (fallback == nullptr) fallback = &control;
+    const std::string words = ToLower(control.label + " " + control.name);
+    for (const char* word : {"yes", "accept", "agree", "allow", "ok", "continue"}) {
+      if (words.find(word) != std::string::npos) {
+        PressControl(&control);
+        return;
+      }
+    }
+  }
+  PressControl(fallback);
 }
 
 void Bot::DailyRewards(bool& acted) {
-  DailyRewardsInterface* calendar = Cached(calendar_);
-  if (calendar == nullptr) return;
-  const Canvas* canvas = calendar->canvas.get();
-  if (canvas == nullptr || !canvas->enabled() || !canvas->gameObject().activeInHierarchy()) return;
-  if (Showing(calendar->panelReward)) {
-    acted = Press(calendar->buttonCloseReward.get());
-  } else if (calendar->buttonClaim && calendar->buttonClaim->AcceptsInput()) {
-    acted = Press(calendar->buttonClaim.get());
-  } else {
-    acted = Press(calendar->buttonCloseWindow.get());
+  if (!PanelUp("DailyRewards")) return;
+  if (Listed("CloseReward", "DailyRewards")) {
+    acted = PressShown("CloseReward", "DailyRewards");
+    return;
   }
+  for (const ModelControl& control : screen_.controls) {
+    if (control.name == "Claim" && control.enabled && UnderPanel(control.key, "DailyRewards")) {
+      acted = PressControl(&control);
+      return;
+    }
+  }
+  acted = PressShown("CloseWindow", "DailyRewards");
 }
 
 void Bot::MainMenu() {
-  MainMenuManager* menu = Cached(menu_);
-  if (menu == nullptr) return;
   bool acted = false;
   DailyRewards(acted);
   if (acted) return;
-  MainMenuUI& ui = menu->mainMenuUi;
-  const bool shop = Showing(ui.btnWeaponBack);
+  const bool shop = Listed("WeaponsBack");
   if (!shop) {
     // A visit of the weapon selection starts afresh each time.
     shopSteps_ = 0;
+    shopBrowsed_ = false;
     shopDone_ = false;
     shopUpgrades_ = 0;
+    shopFirst_.clear();
+    shopCount_ = 0;
   }
-  if (Showing(ui.mainMenu)) {
+  if (PanelUp("MainMenu")) {
     // Once the weapons are seen to, straight to the map: the weapon screen offers its play
     // button only while nothing there can be upgraded.
-    if (shopVisited_ && Press(FindButton(ui.mainMenu.get(), {"loadmaps"}, false))) return;
-    Press(FirstAccepting(ui.mainMenuPlayButtons));
+    if (shopVisited_ && PressShown("LoadMaps", "MainMenu")) return;
+    PressShown("MainMenuPlay", "MainMenu");
   } else if (shop) {
     WeaponShop();
-  } else if (Showing(ui.levelSelection)) {
-    if (Showing(ui.levelMapUI)) {
-      levelChosen_ = false;
-      SectionMap();
-    } else if (Showing(ui.levelSelectionUI)) {
-      LevelList();
-    }
+  } else if (PanelUp("LevelMap")) {
+    levelChosen_ = false;
+    swipes_ = 0;
+    SectionMap();
+  } else if (PanelUp("LevelList")) {
+    LevelList();
   }
 }
 
 void Bot::WeaponShop() {
-  MainMenuManager* menu = Cached(menu_);
-  WeaponSelectionManager* shop = Cached(shop_);
-  WeaponDataAsset* weapons = Weapons();
-  GlobalGameDataAsset* profile = Profile();
-  if (menu == nullptr || shop == nullptr || weapons == nullptr || profile == nullptr) return;
-  WeaponSelectionUIMM& ui = shop->weaponSelectionUI;
-  const auto& catalogue = weapons->weapons;
-  const int count = static_cast<int>(catalogue.size());
-  if (!shopDone_ && count > 0) {
-    if (shopSteps_ < count) {
+  ShopEntry shown;
+  const bool showing = ReadShop(shown);
+  const int coins = screen_.coins;
+  if (!shopDone_ && showing) {
+    if (!shopBrowsed_ && shopSteps_ > 0 && shown.name == shopFirst_) {
+      // Round the whole list: it holds as many entries as the steps taken.
+      shopBrowsed_ = true;
+      shopCount_ = shopSteps_;
+    }
+    if (!shopBrowsed_) {
+      if (shopSteps_ == 0) shopFirst_ = shown.name;
       // One look at every entry: grenades when short, an unlock when it can be paid.
-      const Weapon* shown = shop->weapon.get();
-      if (shown != nullptr && shown->weaponUpgradeSettings) {
-        const int price = shown->weaponUpgradeSettings->price;
-        if (shown->isGrenade) {
-          if (profile->GetCurrentGrenades() < options_.player.grenadeStock && profile->GetCurrentCoins() >= price &&
-              Press(ui.addGrenadesButton.get())) {
-            return;
-          }
-        } else if (unlocks() && shown->locked && profile->GetCurrentCoins() > price &&
-                   Press(ui.unlockByCoinsButton.get())) {
+      if (shown.grenades) {
+        if (std::max(grenadesSeen_, 0) < options_.player.grenadeStock && shown.price >= 0 && coins >= shown.price &&
+            PressShown("ADDGRENADES")) {
           return;
         }
+      } else if (unlocks() && shown.locked && shown.price >= 0 && coins > shown.price && PressShown("UNLOCKBYCOINS")) {
+        return;
       }
-      if (Press(ui.weaponRightButton.get())) ++shopSteps_;
-      else shopSteps_ = count;  // no way to browse: take what is shown
-      return;
+      if (PressShown("RIGHT")) {
+        ++shopSteps_;
+        return;
+      }
+      // No way to browse: take what is shown.
+      shopBrowsed_ = true;
+      shopCount_ = static_cast<int>(shop_.size());
     }
     // Then the gun to carry is shown (which equips it) and upgraded with what is left.
-    const int carry = BestOpenGun(catalogue);
-    if (carry >= 0 && shop->currentWeaponIndex != carry && shopSteps_ < 3 * count) {
-      if (Press(ui.weaponRightButton.get())) {
+    const ShopEntry* carry = BestOpenGun();
+    if (carry != nullptr && shown.name != carry->name && shopSteps_ < 3 * shopCount_) {
+      if (PressShown("RIGHT")) {
         ++shopSteps_;
         return;
       }
     }
-    const Weapon* shown = shop->weapon.get();
-    if (shopUpgrades_ < upgradesPerVisit() && shown != nullptr && !shown->isGrenade &&
-        !shown->locked && shown->weaponUpgradeSettings && !shown->weaponUpgradeSettings->GetIfUpgraded() &&
-        profile->GetCurrentCoins() >= shown->weaponUpgradeSettings->upgradePrice &&
-        Press(ui.upgradeWeaponButton.get())) {
+    if (shopUpgrades_ < upgradesPerVisit() && !shown.grenades && !shown.locked && !shown.upgraded &&
+        shown.upgradePrice >= 0 && coins >= shown.upgradePrice && PressShown("UPGRADEWEAPON")) {
       ++shopUpgrades_;
       return;
     }
     shopDone_ = true;
   }
   shopVisited_ = true;
-  Button* play = ui.playButton.get();
-  if (play == nullptr || !play->AcceptsInput()) play = FirstAccepting(menu->mainMenuUi.mainMenuPlayButtons);
-  if (!Press(play)) Press(menu->mainMenuUi.btnWeaponBack.get());
+  if (!PressShown("MainMenuPlay", "WeaponSelectionScreen")) PressShown("WeaponsBack");
 }
 
 void Bot::SectionMap() {
-  MainMenuManager* menu = Cached(menu_);
-  LevelSelectionManager* levels = Cached(levels_);
-  if (menu == nullptr || levels == nullptr || !levels->positionUpdated) return;
-  // The newest open section: the last card whose locked picture is not up.
+  // The cards in the map's order; none before the level selection has set itself up.
+  std::vector<const ModelControl*> cards;
+  for (const ModelControl& control : screen_.controls) {
+    if (control.kind == ControlKind::Button && UnderPanel(control.key, "Sections")) cards.push_back(&control);
+  }
+  if (cards.empty()) return;
+  // The newest open section: the last card that takes a press whose section the player has
+  // reached.
   int newest = -1;
-  for (std::size_t s = 0; s < levels->instantiatedSectionsList.size(); ++s) {
-    const SectionItem* card = levels->instantiatedSectionsList[s].get();
-    if (card == nullptr) continue;
-    const Image* locked = card->sectionLockedImage.get();
-    const bool closed = locked != nullptr && locked->gameObject().activeInHierarchy();
-    if (!closed && card->sectionButton && card->sectionButton->AcceptsInput()) newest = static_cast<int>(s);
+  for (std::size_t s = 0; s < cards.size(); ++s) {
+    if (cards[s]->enabled && UnlockedLevelsIn(static_cast<int>(s)) > 0) newest = static_cast<int>(s);
   }
   int target = RouteSection();
-  if (target >= static_cast<int>(levels->instantiatedSectionsList.size()) || target > newest) {
+  if (target >= static_cast<int>(cards.size()) || target > newest) {
     routeError_ = "section " + std::to_string(target) + " is not open in this save (sections 0.." +
                   std::to_string(newest) + " are)";
     return;
   }
   if (target < 0) target = newest;
-  if (target >= 0 && levels->currentSectionNumber != target) {
-    Press(levels->instantiatedSectionsList[static_cast<std::size_t>(target)]->sectionButton.get());
+  if (target >= 0 && screen_.chosenSection != target) {
+    PressControl(cards[static_cast<std::size_t>(target)]);
     return;
   }
-  Button* play = ButtonOn(levels->levelSelectionUI.levelPlayButton);
-  if (play == nullptr || !play->AcceptsInput()) play = FirstAccepting(menu->mainMenuUi.mainMenuPlayButtons);
-  Press(play);
+  PressShown("MainMenuPlay", "LevelMap");
 }
 
-void Bot::ScrollIntoView(LevelSelectionManager& levels, const Button& button) {
-  // The level row opens at the player's progress; a level further back lies outside its
-  // viewport. A thumb would swipe the row back; the engine has no scroll view to route that
-  // swipe through, so the row is moved by the width it would have been swiped.
-  GameObject* row = levels.levelSelectionUI.levelContainerContainer.get();
-  RectTransform* rect = row != nullptr ? row->GetComponent<RectTransform>() : nullptr;
-  const GameObject* viewport = row != nullptr ? row->parentObject() : nullptr;
-  if (rect == nullptr || viewport == nullptr) return;
-  const Rect view = ScreenRectOf(*viewport);
-  const Rect shown = ScreenRectOf(button.gameObject());
-  if (shown.x >= view.x && shown.x + shown.width <= view.x + view.width) return;
-  // Pixels per layout unit of the row, measured by moving it one unit.
-  const Vector2 at = rect->anchoredPosition();
-  rect->SetAnchoredPosition({at.x + 1.0f, at.y});
-  const float pixelsPerUnit = ScreenRectOf(button.gameObject()).x - shown.x;
-  if (!(std::fabs(pixelsPerUnit) > 1e-4f)) {
-    rect->SetAnchoredPosition(at);
-    return;
+void Bot::ReadLevelRow(std::vector<RowButton>& row) const {
+  row.clear();
+  for (const ModelControl& control : screen_.controls) {
+    int section = 0;
+    int level = 0;
+    if (control.kind != ControlKind::Button || !UnderPanel(control.key, "LevelList")) continue;
+    if (!LevelLabel(control.label, section, level) || section != screen_.chosenSection) continue;
+    row.push_back(RowButton{&control, level});
   }
-  const float shift = (view.x + view.width * 0.5f - (shown.x + shown.width * 0.5f)) / pixelsPerUnit;
-  rect->SetAnchoredPosition({at.x + shift, at.y});
+}
+
+bool Bot::SwipeTowards(int level) {
+  if (swipes_ >= kMostSwipes) return false;
+  // From the open level shown nearest the one sought, where the row lies is plain: the levels
+  // stand side by side, one button's width apart.
+  const RowButton* from = nullptr;
+  for (const RowButton& button : row_) {
+    if (!button.control->enabled || !button.control->coveredBy.empty()) continue;
+    if (from == nullptr || std::abs(button.level - level) < std::abs(from->level - level)) from = &button;
+  }
+  if (from == nullptr) return false;
+  const ScreenRect& rect = from->control->rect;
+  const float sought = rect.centre().x + static_cast<float>(level - from->level) * rect.width;
+  // A thumb's swipe covers a third of the screen at most.
+  const float reach = static_cast<float>(screen_.screenWidth) / 3.0f;
+  const float move = std::clamp(static_cast<float>(screen_.screenWidth) * 0.5f - sought, -reach, reach);
+  if (!SwipeFromModelControl(*from->control, {move, 0.0f}, kSwipeMoves).ok) return false;
+  ++swipes_;
+  cooldown_ = kPressCooldown;
+  idleFrames_ = 0;
+  return true;
 }
 
 void Bot::LevelList() {
-  MainMenuManager* menu = Cached(menu_);
-  LevelSelectionManager* levels = Cached(levels_);
-  if (menu == nullptr || levels == nullptr) return;
   if (!levelChosen_) {
-    // The route's level, or the newest open level: the last level button that takes a press.
+    ReadLevelRow(row_);
     const int target = RouteLevel();
-    Button* newest = nullptr;
-    int newestIndex = -1;
-    for (std::size_t i = 0; i < levels->instantiatedLevelssList.size(); ++i) {
-      const LevelItem* level = levels->instantiatedLevelssList[i].get();
-      if (level == nullptr) continue;
-      Button* button = level->lvlButton.get();
-      if (button == nullptr || !button->AcceptsInput()) continue;
-      if (target < 0 || static_cast<int>(i) == target) {
-        newest = button;
-        newestIndex = static_cast<int>(i);
+    const int section = screen_.chosenSection;
+    if (target >= 0) {
+      const int count = LevelsIn(section);
+      const int open = UnlockedLevelsIn(section);
+      if (target >= count || target >= open) {
+        routeError_ = target >= count ? "section " + std::to_string(section) + " has levels 0.." + std::to_string(count - 1)
+                                      : "level " + std::to_string(target) + " of section " + std::to_string(section) +
+                                            " is not open in this save (levels 0.." + std::to_string(open - 1) + " are)";
+        return;
       }
-    }
-    if (target >= 0 && newestIndex != target) {
-      const int section = levels->currentSectionNumber;
-      const LevelDetails* record = SectionRecord(section);
-      const int count = record != nullptr ? record->totalLevelsInSection : 0;
-      routeError_ = target >= count ? "section " + std::to_string(section) + " has levels 0.." + std::to_string(count - 1)
-                                    : "level " + std::to_string(target) + " of section " + std::to_string(section) +
-                                          " is not open in this save (levels 0.." +
-                                          std::to_string(UnlockedLevelsIn(section) - 1) + " are)";
+      // The level is pressed once it shows whole, with its neighbours beside it; the row opens
+      // at the player's progress, so one further back is swiped into view first.
+      const RowButton* chosen = nullptr;
+      bool before = target == 0;
+      bool after = target == count - 1;
+      for (const RowButton& button : row_) {
+        if (button.level == target) chosen = &button;
+        before = before || button.level == target - 1;
+        after = after || button.level == target + 1;
+      }
+      if (chosen == nullptr || !before || !after) {
+        SwipeTowards(target);
+        return;
+      }
+      if (PressControl(chosen->control)) levelChosen_ = true;
       return;
     }
-    if (newest != nullptr && target >= 0) ScrollIntoView(*levels, *newest);
-    if (Press(newest)) {
+    // The newest open level: the last level button that takes a press.
+    const ModelControl* newest = nullptr;
+    for (const RowButton& button : row_) {
+      if (button.control->enabled) newest = button.control;
+    }
+    if (PressControl(newest)) {
       levelChosen_ = true;
       return;
     }
     if (newest != nullptr) return;
     levelChosen_ = true;  // nothing to choose: play what the record holds
   }
-  Press(FirstAccepting(menu->mainMenuUi.mainMenuPlayButtons));
+  PressShown("MainMenuPlay", "LevelList");
 }
 
 void Bot::Mission() {
@@ -473,9 +502,14 @@ void Bot::EndScreens() {
 
 // --- The route ---
 
-int Bot::UnlockedLevelsIn(int section) {
-  const LevelDetails* record = SectionRecord(section);
-  return record != nullptr ? record->totalUnlockedLevels : 0;
+int Bot::UnlockedLevelsIn(int section) const {
+  const bool known = section >= 0 && static_cast<std::size_t>(section) < screen_.sections.size();
+  return known ? screen_.sections[static_cast<std::size_t>(section)].levelsOpen : 0;
+}
+
+int Bot::LevelsIn(int section) const {
+  const bool known = section >= 0 && static_cast<std::size_t>(section) < screen_.sections.size();
+  return known ? screen_.sections[static_cast<std::size_t>(section)].levels : 0;
 }
 
 int Bot::RouteSection() {
@@ -489,14 +523,13 @@ int Bot::RouteSection() {
   }
   // A section is played to its end when its last level is won. From a save that shows every
   // level open, a later section already under way says the player has moved on.
-  const int sections = SectionCount();
+  const int sections = static_cast<int>(screen_.sections.size());
   if (static_cast<int>(sectionsFinished_.size()) < sections) sectionsFinished_.resize(static_cast<std::size_t>(sections));
   for (int s = 0; s < sections; ++s) {
-    const LevelDetails* record = SectionRecord(s);
-    if (record == nullptr || sectionsFinished_[static_cast<std::size_t>(s)]) continue;
+    if (sectionsFinished_[static_cast<std::size_t>(s)]) continue;
     bool movedOn = false;
     for (int later = s + 1; later < sections && !movedOn; ++later) movedOn = UnlockedLevelsIn(later) > 1;
-    if (record->totalUnlockedLevels >= record->totalLevelsInSection && movedOn) continue;
+    if (UnlockedLevelsIn(s) >= LevelsIn(s) && movedOn) continue;
     return s;
   }
   campaignComplete_ = true;
@@ -515,15 +548,15 @@ bool Bot::RouteLeavesAfterWin(const MissionRecord& won) const {
       break;
   }
   // "Next" on a section's last level plays it again: the next section is chosen in the menu.
-  const LevelDetails* record = SectionRecord(won.section);
-  return record != nullptr && won.level >= record->totalLevelsInSection - 1;
+  const int levels = LevelsIn(won.section);
+  return levels > 0 && won.level >= levels - 1;
 }
 
 void Bot::RouteMissionEnded(const MissionRecord& ended) {
   if (options_.route != BotRoute::Campaign || !ended.won) return;
-  const LevelDetails* record = SectionRecord(ended.section);
-  if (record == nullptr || ended.level < record->totalLevelsInSection - 1) return;
-  const int sections = SectionCount();
+  const int levels = LevelsIn(ended.section);
+  if (levels <= 0 || ended.level < levels - 1) return;
+  const int sections = static_cast<int>(screen_.sections.size());
   if (static_cast<int>(sectionsFinished_.size()) < sections) sectionsFinished_.resize(static_cast<std::size_t>(sections));
   sectionsFinished_[static_cast<std::size_t>(ended.section)] = true;
   if (ended.section == sections - 1) campaignComplete_ = true;
@@ -537,9 +570,7 @@ void Bot::RecordStart() {
   current_.section = hud.section - 1;
   current_.level = hud.level - 1;
   // The gun chosen on the weapon screen (the mission starts with another in hand).
-  GlobalGameManager* game = Game();
-  current_.weapon = game != nullptr && game->equippedWeapon ? game->equippedWeapon->weaponName.value_or("")
-                                                             : hud.weapon.name;
+  current_.weapon = !screen_.chosenWeapon.empty() ? screen_.chosenWeapon : hud.weapon.name;
   lastHitPoints_ = -1.0f;
   coinsBefore_ = -1;
 }

@@ -10,8 +10,13 @@
 // open section (what the first sections' announcements lead a player to), a campaign that plays
 // each section to its end before the next, or one chosen level again and again.
 //
-// Every decision is a pure function of the game's state and the bot's own seeded random numbers,
-// so the same seed and save give the same run frame for frame. Between two presses the bot lets
+// It reads only the screen model, in the menus as in a mission: which screen is up, the controls
+// shown and their texts (coins, prices, level numbers), the map's sections; what the weapon
+// screen offers it remembers from its last look there, as a player does. It acts only through
+// presses and swipes where the controls are on the screen, and the player's driver.
+//
+// Every decision is a pure function of what the screen showed and the bot's own seeded random
+// numbers, so the same seed and save give the same run frame for frame. Between two presses the bot lets
 // a few frames pass, as a thumb does, so that each screen has run its first frame.
 
 #include <cstdint>
@@ -25,18 +30,10 @@
 #include "content/bot_players.h"
 #include "view/screen_model.h"
 #include "view/screen_model_builder.h"
-#include "engine/objects/object.h"
 
 namespace fieldops {
 
 class PlayerDriver;
-class Button;
-class DailyRewardsInterface;
-class GameObject;
-class LevelSelectionManager;
-class MainMenuManager;
-class UserConsentManager;
-class WeaponSelectionManager;
 
 /// Which level the bot plays next.
 enum class BotRoute {
@@ -85,30 +82,61 @@ class Bot {
   bool campaignComplete() const { return campaignComplete_; }
 
  private:
+  /// One entry of the weapon screen as the bot last saw it.
+  struct ShopEntry {
+    std::string name;
+    bool grenades = false;
+    bool locked = false;
+    /// The unlock price (shown while the gun is locked; -1 when never seen) and the next
+    /// upgrade's price (-1 while locked).
+    int price = -1;
+    int upgradePrice = -1;
+    /// Shown open with no upgrade left to buy.
+    bool upgraded = false;
+  };
+
   void Consent();
   void MainMenu();
   void DailyRewards(bool& acted);
   void WeaponShop();
   void SectionMap();
   void LevelList();
-  void ScrollIntoView(LevelSelectionManager& levels, const Button& button);
+  /// Swipes the level row toward `level` (from 0) of the row's buttons listed; true when one
+  /// was made.
+  bool SwipeTowards(int level);
   void Mission();
   void EndScreens();
-  /// Presses `button` when it accepts input; then waits a few frames. True when pressed.
-  bool Press(Button* button);
-  /// The first button under `root` (inclusive) that accepts input and whose label or object
-  /// name contains one of `words` (lower case); the first button there that accepts input when
-  /// none does and `anyAsFallback`.
-  Button* FindButton(const GameObject* root, std::initializer_list<const char*> words, bool anyAsFallback);
+
+  // What the screen shows.
+  /// Whether some control's object path runs through an object named `panel`.
+  bool Listed(std::string_view name, std::string_view panel = {}) const;
+  bool PanelUp(std::string_view panel) const;
+  const ModelText* TextNamed(std::string_view name) const;
+  /// The weapon screen's entry on show; false when its name is not shown.
+  bool ReadShop(ShopEntry& shown) const;
+  /// Notes the entry on show (and the grenades carried) in the bot's picture of the shop.
+  void RememberShop();
+  /// The level buttons of the level row listed now, with the level (from 0) each stands for.
+  struct RowButton {
+    const ModelControl* control = nullptr;
+    int level = 0;
+  };
+  void ReadLevelRow(std::vector<RowButton>& row) const;
+
   /// Whether an unlock or an upgrade (or grenades) could be bought now: worth going to the
-  /// menu instead of straight on.
+  /// menu instead of straight on. Judged from what the weapon screen showed last.
   bool ShoppingWorthwhile() const;
+  /// The gun the bot carries: the dearest open one it has seen (a gun never seen with a price
+  /// came free), the later in the list on a tie. Null before the shop was seen.
+  const ShopEntry* BestOpenGun() const;
 
   // The route: which section and level to choose, and what the end screen leads to.
   /// The section the route plays next (-1: the newest open section, as the cards show it).
   int RouteSection();
-  /// Open levels of `section` in the catalogue (0 for none).
-  static int UnlockedLevelsIn(int section);
+  /// Open levels of `section` (0 for none).
+  int UnlockedLevelsIn(int section) const;
+  /// Levels of `section` (0 for none).
+  int LevelsIn(int section) const;
   /// The level the route plays next in the shown section (-1: the newest open one).
   int RouteLevel() const;
   /// The end screen's way on after a win: true to go back to the menu (and choose there).
@@ -120,10 +148,11 @@ class Bot {
   void RecordStart();
   void RecordFrame();
   void RecordEnd();
-  /// The shown, uncovered control named `name`, or null.
-  const ModelControl* Shown(std::string_view name) const;
+  /// The shown, uncovered control named `name` (under `panel` when given), or null.
+  const ModelControl* Shown(std::string_view name, std::string_view panel = {}) const;
   /// Presses it; then waits a few frames. True when pressed.
-  bool PressShown(std::string_view name);
+  bool PressShown(std::string_view name, std::string_view panel = {});
+  bool PressControl(const ModelControl* control);
   bool unlocks() const { return options_.upgrades && options_.player.unlocks; }
   int upgradesPerVisit() const { return options_.upgrades ? options_.player.upgradesPerVisit : 0; }
 
@@ -143,18 +172,23 @@ class Bot {
   bool inMission_ = false;
   bool recorded_ = false;
   bool levelChosen_ = false;
-  // The weapon shop's visit: browsing steps done, the plan reached.
+  // The weapon shop's visit: browsing steps done, the whole list seen, the plan reached.
   int shopSteps_ = 0;
+  bool shopBrowsed_ = false;
   bool shopDone_ = false;
   int shopUpgrades_ = 0;
+  /// The entry the visit opened on (the list has gone round when it shows again), and the
+  /// entries the list holds.
+  std::string shopFirst_;
+  int shopCount_ = 0;
   /// The weapon selection was seen to since the last mission.
   bool shopVisited_ = false;
-  // The scene's controllers, found once per scene.
-  Ref<UserConsentManager> consent_;
-  Ref<MainMenuManager> menu_;
-  Ref<DailyRewardsInterface> calendar_;
-  Ref<WeaponSelectionManager> shop_;
-  Ref<LevelSelectionManager> levels_;
+  /// The shop as last seen, in its list's order, and the grenades carried (-1: not seen).
+  std::vector<ShopEntry> shop_;
+  int grenadesSeen_ = -1;
+  /// Swipes of the level row in this visit of the level list.
+  int swipes_ = 0;
+  std::vector<RowButton> row_;
   // The route's state.
   std::string routeError_;
   bool campaignComplete_ = false;
