@@ -18,8 +18,6 @@ namespace {
 
 /// The pointer a slider is dragged with: apart from the router's taps and the hands' pointers.
 constexpr int kSliderPointer = 900;
-/// The finger of a swipe across a list.
-constexpr int kSwipePointer = 901;
 
 PressResult Refused(std::string why) { return PressResult{false, std::move(why)}; }
 
@@ -126,21 +124,18 @@ PressResult DragModelSlider(const ModelControl& control, float value) {
   return PressResult{true, {}};
 }
 
-PressResult SwipeFromModelControl(const ModelControl& control, Vector2 delta, int steps) {
+PressResult TouchModelControl(const ModelControl& control, int finger) {
   Component* target = control.widget.get();
   if (target == nullptr) return Refused("is gone from the screen");
-  if (NotLaidOut(*target)) return Refused("is not on the screen to swipe");
-  // The finger lands on the control, slides in even steps and lifts where it ended: whatever
-  // scrolls under the control hears the movement, and the control itself no tap.
+  if (NotLaidOut(*target)) return Refused("is not on the screen to touch");
+  return FromRouter(PointerRouter::current().HoldControl(*target, finger), *target);
+}
+
+bool SlideFinger(int finger, Vector2 delta) { return PointerRouter::current().DragPointer(finger, delta).pressed(); }
+
+void LiftFinger(int finger) {
   PointerRouter& router = PointerRouter::current();
-  const Vector2 start = PointerRouter::CentreOf(*target);
-  const PointerRouter::Result down = router.HoldControl(*target, kSwipePointer);
-  if (!down.pressed()) return FromRouter(down, *target);
-  const int count = steps > 0 ? steps : 1;
-  const Vector2 step{delta.x / static_cast<float>(count), delta.y / static_cast<float>(count)};
-  for (int i = 0; i < count; ++i) router.DragPointer(kSwipePointer, step);
-  router.PointerUp(kSwipePointer, {start.x + delta.x, start.y + delta.y});
-  return PressResult{true, {}};
+  if (router.IsDown(finger)) router.PointerUp(finger, router.PositionOf(finger));
 }
 
 }  // namespace fieldops

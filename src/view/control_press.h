@@ -22,8 +22,12 @@ PressResult PressModelControl(const ModelControl& control);
 PressResult PressWidget(Component& widget);
 /// Drags a slider to `value`.
 PressResult DragModelSlider(const ModelControl& control, float value);
-/// A swipe that starts on `control` and moves `delta` pixels in `steps` even moves before the
-/// finger lifts: it scrolls the list the control lies in (a row of level buttons).
-PressResult SwipeFromModelControl(const ModelControl& control, Vector2 delta, int steps);
+/// A swipe over several frames, as a thumb makes it: TouchModelControl puts finger `finger` down
+/// on `control` where it shows (with the refusals of a press), SlideFinger moves it by `delta`
+/// pixels (what scrolls under the control follows it), LiftFinger lifts it where it is; a finger
+/// that scrolled something taps nothing as it lifts.
+PressResult TouchModelControl(const ModelControl& control, int finger);
+bool SlideFinger(int finger, Vector2 delta);
+void LiftFinger(int finger);
 
 }  // namespace fieldops

@@ -22,8 +22,10 @@ constexpr std::string_view kMissionScene = "Gameplay";
 /// Swipes of the level row one visit of the list makes at most: a row that does not bring the
 /// level into view by then is stuck, and the run's stuck watch takes over.
 constexpr int kMostSwipes = 40;
-/// Moves a swipe is made of.
-constexpr int kSwipeMoves = 8;
+/// Frames a swipe takes, moving the finger the same way on each: a fifth of a second.
+constexpr int kSwipeFrames = 12;
+/// The finger that swipes lists.
+constexpr int kSwipeFinger = 901;
 
 /// Whether `key` (an object path and an id) runs through an object named `panel`.
 bool UnderPanel(std::string_view key, std::string_view panel) {
@@ -201,6 +203,7 @@ void Bot::BeforeFrame() {
     return;
   }
   inMission_ = false;
+  if (screen_.scene == kMenuScene && Swiping()) return;
   // What the weapon screen shows is noted on every frame it is up, presses or not.
   if (screen_.scene == kMenuScene && Listed("WeaponsBack")) RememberShop();
   if (cooldown_ > 0) {
@@ -394,9 +397,22 @@ bool Bot::SwipeTowards(int level) {
   // A thumb's swipe covers a third of the screen at most.
   const float reach = static_cast<float>(screen_.screenWidth) / 3.0f;
   const float move = std::clamp(static_cast<float>(screen_.screenWidth) * 0.5f - sought, -reach, reach);
-  if (!SwipeFromModelControl(*from->control, {move, 0.0f}, kSwipeMoves).ok) return false;
+  if (!TouchModelControl(*from->control, kSwipeFinger).ok) return false;
   ++swipes_;
-  cooldown_ = kPressCooldown;
+  swipeFrames_ = kSwipeFrames;
+  swipeStep_ = move / static_cast<float>(kSwipeFrames);
+  idleFrames_ = 0;
+  return true;
+}
+
+bool Bot::Swiping() {
+  if (swipeFrames_ <= 0) return false;
+  // The finger slides on a little each frame, then lifts; the row has settled by the next look.
+  if (!SlideFinger(kSwipeFinger, {swipeStep_, 0.0f}) || --swipeFrames_ == 0) {
+    swipeFrames_ = 0;
+    LiftFinger(kSwipeFinger);
+    cooldown_ = kPressCooldown;
+  }
   idleFrames_ = 0;
   return true;
 }

@@ -101,9 +101,11 @@ class Bot {
   void WeaponShop();
   void SectionMap();
   void LevelList();
-  /// Swipes the level row toward `level` (from 0) of the row's buttons listed; true when one
-  /// was made.
+  /// Starts a swipe of the level row toward `level` (from 0), from the open level shown
+  /// nearest it; true when the finger went down.
   bool SwipeTowards(int level);
+  /// Carries a swipe under way on by one frame; false when none is.
+  bool Swiping();
   void Mission();
   void EndScreens();
 
@@ -186,8 +188,11 @@ class Bot {
   /// The shop as last seen, in its list's order, and the grenades carried (-1: not seen).
   std::vector<ShopEntry> shop_;
   int grenadesSeen_ = -1;
-  /// Swipes of the level row in this visit of the level list.
+  /// Swipes of the level row in this visit of the level list, and the one under way: frames
+  /// left and pixels a frame.
   int swipes_ = 0;
+  int swipeFrames_ = 0;
+  float swipeStep_ = 0.0f;
   std::vector<RowButton> row_;
   // The route's state.
   std::string routeError_;

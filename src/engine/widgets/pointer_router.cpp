@@ -299,6 +299,11 @@ const PointerRouter::Held* PointerRouter::FindHeld(int pointerId) const {
 
 bool PointerRouter::IsDown(int pointerId) const { return FindHeld(pointerId) != nullptr; }
 
+Vector2 PointerRouter::PositionOf(int pointerId) const {
+  const Held* h = FindHeld(pointerId);
+  return h != nullptr ? h->position : Vector2{};
+}
+
 Component* PointerRouter::HeldControl(int pointerId) const {
   const Held* h = FindHeld(pointerId);
   if (h == nullptr) return nullptr;

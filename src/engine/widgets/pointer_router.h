@@ -101,6 +101,8 @@ class PointerRouter final : public EngineSystem {
   Result PointerMove(int pointerId, Vector2 point);
   Result PointerUp(int pointerId, Vector2 point);
   bool IsDown(int pointerId) const;
+  /// Where a pointer that is down is now (its last down or move); (0, 0) when it is not down.
+  Vector2 PositionOf(int pointerId) const;
   /// The control pointer `pointerId` went down on (its down handler, else its click handler),
   /// or null.
   Component* HeldControl(int pointerId) const;
