@@ -51,6 +51,24 @@ const HELD_MS = 200;
 // last in it).
 const QUIET_END = '"shots":[],"blasts":[]}}}';
 
+/// Hands a message of the game to `onMessage`; a text that is not JSON is dropped.
+function deliver(data, onMessage) {
+  let message;
+  try {
+    message = JSON.parse(data);
+  } catch {
+    return;
+  }
+  onMessage(message);
+}
+
+/// The handling time a socket gathered since the last call, and a fresh count.
+function takeBusy(socket) {
+  const busy = socket.busy;
+  socket.busy = 0;
+  return busy;
+}
+
 export class Connection {
   constructor({ onMessage, onOpen, onState, onEvents }) {
     this.onMessage = onMessage;
@@ -140,20 +158,12 @@ export class Connection {
   }
 
   read(data) {
-    let message;
-    try {
-      message = JSON.parse(data);
-    } catch {
-      return;
-    }
-    this.onMessage(message);
+    deliver(data, this.onMessage);
   }
 
   /// The handling time gathered since the last call, and a fresh count.
   takeBusy() {
-    const busy = this.busy;
-    this.busy = 0;
-    return busy;
+    return takeBusy(this);
   }
 
   get isOpen() {
@@ -266,20 +276,11 @@ export class SocketInWorker {
   }
 
   read(data) {
-    let message;
-    try {
-      message = JSON.parse(data);
-    } catch {
-      return;
-    }
-    this.onMessage(message);
+    deliver(data, this.onMessage);
   }
 
   takeBusy() {
-    if (this.fallback) return this.fallback.takeBusy();
-    const busy = this.busy;
-    this.busy = 0;
-    return busy;
+    return this.fallback ? this.fallback.takeBusy() : takeBusy(this);
   }
 
   get isOpen() {

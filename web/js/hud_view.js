@@ -54,6 +54,18 @@ export function orderedSlots(hud) {
   return [...bySlot.values()].sort((a, b) => a.slot - b.slot);
 }
 
+/// Whether what a placement depends on (four values, compared by identity) differs from what
+/// `memo` last held, keeping them: the HUD reads the document again only then. Arguments, not an
+/// object, so the check allocates nothing in the frame.
+function changedSince(memo, a, b, c, d) {
+  if (memo.length === 4 && memo[0] === a && memo[1] === b && memo[2] === c && memo[3] === d) return false;
+  memo[0] = a;
+  memo[1] = b;
+  memo[2] = c;
+  memo[3] = d;
+  return true;
+}
+
 export class HudView {
   constructor(root, { touch }) {
     this.root = root;
@@ -375,13 +387,8 @@ export class HudView {
   /// On a phone the ammunition sits by the fire button, over the reload button's arc, and the
   /// kill feed under the pause row: both from the game's rectangles, so they follow its layout.
   placeByControls(model, touch) {
-    const at = this.placedFor || (this.placedFor = {});
-    if (at.controls === model.controls && at.touch === touch && at.width === viewport.width &&
-        at.height === viewport.height) return;
-    at.controls = model.controls;
-    at.touch = touch;
-    at.width = viewport.width;
-    at.height = viewport.height;
+    this.placedFor = this.placedFor || [];
+    if (!changedSince(this.placedFor, model.controls, touch, viewport.width, viewport.height)) return;
     const find = (name) => (model.controls || []).find((c) => c.name === name && c.rect);
     // The game's rectangles are measured in the safe area, from its corner.
     const safe = safeArea();
@@ -463,13 +470,8 @@ export class HudView {
     // which follows the lengths of its texts: only then is the document read (and laid out).
     const last = this.last;
     const shape = last.clock.length + last.kills.length * 100 + last.enemies.length * 10000 + last.level.length * 1000000;
-    const at = this.topFor || (this.topFor = {});
-    if (at.controls === model.controls && at.shape === shape && at.width === viewport.width &&
-        at.height === viewport.height) return;
-    at.controls = model.controls;
-    at.shape = shape;
-    at.width = viewport.width;
-    at.height = viewport.height;
+    this.topFor = this.topFor || [];
+    if (!changedSince(this.topFor, model.controls, shape, viewport.width, viewport.height)) return;
     const width = viewport.width;
     // The game's rectangles are measured in the safe area, from its corner.
     const safe = safeArea();
